@@ -1,13 +1,13 @@
 // The core on large generated files: the import alone (file to both grids) and the export alone
 // (both grids to their tab-delimited files). Sizes in megabytes as genera.py names them; a missing file
 // skips its case. MARVENTO_BENCH_DATA in the environment overrides the folder.
-#include "Esportazione.h"
-#include "Griglia.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
-#include "ListaRighe.h"
-#include "Testo.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "modello/Griglia.h"
+#include "testo/ListaRighe.h"
+#include "testo/Testo.h"
+#include "uscite/Esportazione.h"
 
 #include <benchmark/benchmark.h>
 

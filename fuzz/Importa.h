@@ -3,12 +3,12 @@
 // import completes or refuses with a message; whatever the grids then hold is exported, as the
 // user could do next.
 
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Griglia.h"
-#include "ListaRighe.h"
-#include "Testo.h"
 #include "Verifica.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "testo/ListaRighe.h"
+#include "testo/Testo.h"
+#include "uscite/Esportazione.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // What the fuzz targets share: a check that stops the run (so that libFuzzer keeps the input) and
 // the rule that a marvento::Errore is an accepted answer to bad input while anything else is not.
 
-#include "Errore.h"
+#include "testo/Errore.h"
 
 #include <cstdio>
 #include <cstdlib>

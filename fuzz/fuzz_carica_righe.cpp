@@ -1,10 +1,10 @@
 // Any bytes as a file: decoded into lines or refused with a message; the lines hold no line
 // break and no NUL, and are valid UTF-8 whatever the file's encoding was.
-#include "Errore.h"
-#include "ListaRighe.h"
-#include "Testo.h"
-#include "Utf8.h"
 #include "Verifica.h"
+#include "testo/Errore.h"
+#include "testo/ListaRighe.h"
+#include "testo/Testo.h"
+#include "testo/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>

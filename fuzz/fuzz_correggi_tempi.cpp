@@ -1,10 +1,11 @@
 // The correction on a summary of arbitrary cells: the input's lines are the rows, TAB separates
 // the cells. A row without a real length is reported, any other row gets its column 5 or stops
 // the correction with a message.
-#include "Errore.h"
-#include "Griglia.h"
-#include "Importazione.h"
 #include "Verifica.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Any line cut at a delimiter. Without quotes the fields put back together with the delimiter
 // give the line again; with quotes the fields are no longer than the line. Both overloads agree.
-#include "Errore.h"
-#include "ListaCampi.h"
-#include "Testo.h"
 #include "Verifica.h"
+#include "testo/Errore.h"
+#include "testo/ListaCampi.h"
+#include "testo/Testo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,10 @@
 // Any file as a link travel-time file; a completed import is then corrected with real lengths
 // typed into every row.
 #include "Importa.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
 
 #include <string>
 

@@ -1,8 +1,9 @@
 // Any file as a result list, read as the table it names (the other kind is refused by the reader);
 // a completed import of travel times is then corrected with real lengths typed into every row.
 #include "Importa.h"
-#include "ImportaLista.h"
-#include "Importazione.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaLista.h"
 
 #include <string>
 

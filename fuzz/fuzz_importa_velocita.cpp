@@ -1,8 +1,8 @@
 // Any file as a section-speed file.
 #include "Importa.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
 
 #include <vector>
 

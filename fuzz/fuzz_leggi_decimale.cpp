@@ -2,9 +2,9 @@
 // that names it; whatever FormattaDecimale writes for a finite value, LeggiDecimale reads back to a
 // value that is written the same. The values come from the text read and from the input's bytes
 // taken as a double.
-#include "Errore.h"
-#include "Numeri.h"
 #include "Verifica.h"
+#include "testo/Errore.h"
+#include "testo/Numeri.h"
 
 #include <cmath>
 #include <cstddef>

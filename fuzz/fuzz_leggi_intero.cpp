@@ -1,8 +1,8 @@
 // Any text as a whole number: refused with the message that names it, or read to a value whose
 // written form reads back to the same value.
-#include "Errore.h"
-#include "Numeri.h"
 #include "Verifica.h"
+#include "testo/Errore.h"
+#include "testo/Numeri.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Any bytes as a field file: read into rows or refused with a message; every row read has a
 // number and at least one observed value, counts not below zero, speeds and times above zero,
 // and an interval that ends after it starts.
-#include "Rilievi.h"
-#include "Testo.h"
 #include "Verifica.h"
+#include "lettori/Rilievi.h"
+#include "testo/Testo.h"
 
 #include <cmath>
 #include <cstddef>

@@ -6,7 +6,7 @@
 // change of the grid and the next aggiorna() (for instance while a modal box runs in the middle of
 // an operation) still gets consistent answers: cells and headers outside the grid read as empty.
 
-#include "Griglia.h"
+#include "modello/Griglia.h"
 
 #include <QAbstractTableModel>
 

@@ -1,9 +1,9 @@
 #include "TConfronto.h"
 
-#include "Errore.h"
-#include "Esportazione.h"
 #include "TDiagrammi.h"
 #include "VistaGrafico.h"
+#include "testo/Errore.h"
+#include "uscite/Esportazione.h"
 
 #include <QChart>
 #include <QChartView>

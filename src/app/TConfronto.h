@@ -3,8 +3,8 @@
 // point per measurement or section and interval, the diagonal and the band of GEH below the
 // threshold; "Salva" writes it as an image. The main window shows it from the summary's menu.
 
-#include "ConfrontoRilievi.h"
 #include "Piattaforma.h"
+#include "analisi/ConfrontoRilievi.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "TDiagrammi.h"
 
-#include "Errore.h"
-#include "Esportazione.h"
 #include "VistaGrafico.h"
+#include "testo/Errore.h"
 #include "ui_TDiagrammi.h"
+#include "uscite/Esportazione.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -3,10 +3,10 @@
 // its left-axis menu, and saving the chart as an image. It reads the main window's grids, which it
 // references and never copies; it is hidden, never destroyed, when the user closes it.
 
-#include "Diagramma.h"
-#include "Grafico.h"
-#include "Griglia.h"
 #include "Piattaforma.h"
+#include "modello/Griglia.h"
+#include "uscite/Diagramma.h"
+#include "uscite/Grafico.h"
 
 #include <QImage>
 #include <QWidget>

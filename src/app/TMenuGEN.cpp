@@ -2,15 +2,16 @@
 
 #include "ui_TMenuGEN.h"
 
-#include "CartellaExcel.h"
-#include "Errore.h"
-#include "Esportazione.h"
-#include "ImportaLista.h"
-#include "Importazione.h"
-#include "Rilievi.h"
 #include "TConfronto.h"
 #include "TDiagrammi.h"
 #include "VistaGriglia.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaLista.h"
+#include "lettori/Rilievi.h"
+#include "testo/Errore.h"
+#include "uscite/CartellaExcel.h"
+#include "uscite/Esportazione.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // The main window: six buttons in a strip, the detail table above the splitter and the summary
 // below it. It owns the program's two grids, the only store of data of the run.
 
-#include "ConfrontoRilievi.h"
-#include "Griglia.h"
-#include "Importazione.h"
 #include "ModelloGriglia.h"
 #include "Piattaforma.h"
+#include "analisi/ConfrontoRilievi.h"
+#include "ingresso/Importazione.h"
+#include "modello/Griglia.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "VistaGrafico.h"
 
-#include "Grafico.h"
 #include "LegendaPunti.h"
+#include "uscite/Grafico.h"
 
 #include <QChart>
 #include <QContextMenuEvent>

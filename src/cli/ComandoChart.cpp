@@ -3,11 +3,11 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "Errore.h"
-#include "Griglia.h"
-#include "Importazione.h"
 #include "Piattaforma.h"
 #include "TDiagrammi.h"
+#include "ingresso/Importazione.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "Importazione.h"
+#include "ingresso/Importazione.h"
 
 namespace marvento::cli {
 

@@ -3,11 +3,12 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "Errore.h"
-#include "Griglia.h"
-#include "Importazione.h"
-#include "ListaCampi.h"
-#include "Testo.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "testo/ListaCampi.h"
+#include "testo/Testo.h"
 
 #include <optional>
 #include <string>

@@ -3,10 +3,10 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "Errore.h"
-#include "Griglia.h"
-#include "ImportaLista.h"
-#include "StatisticheRun.h"
+#include "lettori/ImportaLista.h"
+#include "modello/Griglia.h"
+#include "run/StatisticheRun.h"
+#include "testo/Errore.h"
 
 #include <QFileInfo>
 

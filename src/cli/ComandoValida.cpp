@@ -4,12 +4,12 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "ConfrontoRilievi.h"
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Rilievi.h"
 #include "TConfronto.h"
 #include "TDiagrammi.h"
+#include "analisi/ConfrontoRilievi.h"
+#include "lettori/Rilievi.h"
+#include "testo/Errore.h"
+#include "uscite/Esportazione.h"
 
 #include <QChartView>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "Comune.h"
 
-#include "CartellaExcel.h"
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Griglia.h"
-#include "ImportaLista.h"
 #include "SeparatoreSistema.h"
+#include "lettori/ImportaLista.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "uscite/CartellaExcel.h"
+#include "uscite/Esportazione.h"
 
 #include <QCoreApplication>
 #include <QDir>

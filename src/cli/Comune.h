@@ -3,8 +3,8 @@
 // QCommandLineParser (help, version, usage errors, the decimal separator, paths), the options and
 // outputs of the two import commands, and the report of a failure.
 
-#include "Importazione.h"
 #include "Piattaforma.h"
+#include "ingresso/Importazione.h"
 
 #include <QCommandLineParser>
 #include <QSize>

@@ -1,16 +1,16 @@
 // The diagram window offscreen: its lists, drawing through the window, the left-axis menu, zooming
 // and saving the chart as an image.
-#include "Errore.h"
-#include "Griglia.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
 #include "LegendaPunti.h"
 #include "PiattaformaFinta.h"
 #include "TDiagrammi.h"
 #include "TMenuGEN.h"
-#include "Testo.h"
 #include "VistaGrafico.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,4 @@
 // The main window driven offscreen through a scripted platform.
-#include "Importazione.h"
 #include "ModelloGriglia.h"
 #include "PiattaformaFinta.h"
 #include "PiattaformaQt.h"
@@ -8,6 +7,7 @@
 #include "TMenuGEN.h"
 #include "TitoloProgramma.h"
 #include "VistaGriglia.h"
+#include "ingresso/Importazione.h"
 
 #include <QAbstractItemView>
 #include <QAction>

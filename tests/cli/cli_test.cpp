@@ -1,12 +1,13 @@
 // marvento-cli end to end: exit statuses, the last line on stderr, and exported bytes identical to
 // the export of the same grids imported through the core.
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Griglia.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
+#include "uscite/Esportazione.h"
 
 #include <gtest/gtest.h>
 

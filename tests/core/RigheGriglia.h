@@ -1,7 +1,7 @@
 #pragma once
 // A grid's cells as rows of texts, so that the core's tests compare whole rows and headers.
 
-#include "Griglia.h"
+#include "modello/Griglia.h"
 
 #include <string>
 #include <vector>

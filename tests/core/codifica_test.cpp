@@ -1,5 +1,5 @@
 // Windows-1252 both ways.
-#include "Codifica.h"
+#include "testo/Codifica.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "Importazione.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
 
-#include "Errore.h"
+#include "testo/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text of the error box and the framework's message patterns.
-#include "Errore.h"
+#include "testo/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "CartellaExcel.h"
-#include "Codifica.h"
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Griglia.h"
+#include "modello/Griglia.h"
+#include "testo/Codifica.h"
+#include "testo/Errore.h"
+#include "uscite/CartellaExcel.h"
+#include "uscite/Esportazione.h"
 
 #include <gtest/gtest.h>
 

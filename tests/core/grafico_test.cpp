@@ -1,8 +1,8 @@
 // The chart model and the diagram window's work on the grids: lists, drawing, left-axis menu.
-#include "Diagramma.h"
-#include "Errore.h"
-#include "Grafico.h"
-#include "Griglia.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "uscite/Diagramma.h"
+#include "uscite/Grafico.h"
 
 #include <gtest/gtest.h>
 

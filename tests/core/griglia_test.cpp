@@ -1,5 +1,5 @@
-#include "Errore.h"
-#include "Griglia.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
 
 #include <gtest/gtest.h>
 

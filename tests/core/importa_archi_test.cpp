@@ -1,8 +1,8 @@
-#include "ImportaArchi.h"
+#include "lettori/ImportaArchi.h"
 
-#include "Errore.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "ingresso/Importazione.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
 
 #include <gtest/gtest.h>
 

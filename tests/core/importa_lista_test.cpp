@@ -1,9 +1,9 @@
-#include "Diagramma.h"
-#include "Errore.h"
-#include "Grafico.h"
-#include "ImportaLista.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaLista.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
+#include "uscite/Diagramma.h"
+#include "uscite/Grafico.h"
 
 #include "RigheGriglia.h"
 

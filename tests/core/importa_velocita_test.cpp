@@ -1,10 +1,10 @@
-#include "ImportaVelocita.h"
+#include "lettori/ImportaVelocita.h"
 
-#include "Errore.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
 
 #include <gtest/gtest.h>
 

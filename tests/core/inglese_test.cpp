@@ -1,8 +1,8 @@
-#include "Esportazione.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "testo/Testo.h"
+#include "uscite/Esportazione.h"
 
 #include <gtest/gtest.h>
 

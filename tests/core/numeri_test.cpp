@@ -1,6 +1,6 @@
 // Reading and writing whole and decimal numbers, with "," and "." as the run's separator.
-#include "Errore.h"
-#include "Numeri.h"
+#include "testo/Errore.h"
+#include "testo/Numeri.h"
 
 #include <gtest/gtest.h>
 

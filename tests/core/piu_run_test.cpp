@@ -1,7 +1,8 @@
-#include "Diagramma.h"
-#include "Errore.h"
-#include "Grafico.h"
-#include "Importazione.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "testo/Errore.h"
+#include "uscite/Diagramma.h"
+#include "uscite/Grafico.h"
 
 #include "RigheGriglia.h"
 

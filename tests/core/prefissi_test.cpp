@@ -1,12 +1,13 @@
 // A file cut short anywhere (a copy that stopped, a mail attachment truncated) is either imported
 // or refused with a message: never a crash, another kind of failure or a long wait.
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Griglia.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "analisi/CorreggiTempi.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
+#include "uscite/Esportazione.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Faults found by fuzzing and by hostile files, each kept with the input that showed it.
-#include "Errore.h"
-#include "Esportazione.h"
-#include "Griglia.h"
-#include "ImportaArchi.h"
-#include "ImportaVelocita.h"
-#include "Importazione.h"
-#include "Testo.h"
+#include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
+#include "uscite/Esportazione.h"
 
 #include <gtest/gtest.h>
 

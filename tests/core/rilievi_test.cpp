@@ -1,8 +1,8 @@
-#include "ConfrontoRilievi.h"
-#include "Errore.h"
-#include "Importazione.h"
-#include "Rilievi.h"
-#include "Testo.h"
+#include "analisi/ConfrontoRilievi.h"
+#include "ingresso/Importazione.h"
+#include "lettori/Rilievi.h"
+#include "testo/Errore.h"
+#include "testo/Testo.h"
 
 #include <gtest/gtest.h>
 

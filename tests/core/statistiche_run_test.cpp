@@ -1,6 +1,6 @@
-#include "StatisticheRun.h"
+#include "run/StatisticheRun.h"
 
-#include "Errore.h"
+#include "testo/Errore.h"
 
 #include "RigheGriglia.h"
 

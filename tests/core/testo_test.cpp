@@ -1,8 +1,8 @@
 // Reading files into lines, cutting fields, begins-with and the replacements.
-#include "Errore.h"
-#include "ListaCampi.h"
-#include "ListaRighe.h"
-#include "Testo.h"
+#include "testo/Errore.h"
+#include "testo/ListaCampi.h"
+#include "testo/ListaRighe.h"
+#include "testo/Testo.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 //
 // It takes its C locale from the environment, as a window does, and prints the decimal point of
 // that locale: the workbook must not depend on it.
-#include "CartellaExcel.h"
-#include "Errore.h"
-#include "Griglia.h"
+#include "modello/Griglia.h"
+#include "testo/Errore.h"
+#include "uscite/CartellaExcel.h"
 
 #include <clocale>
 #include <fstream>
