@@ -16,9 +16,8 @@
 namespace marvento {
 
 TConfronto::TConfronto(char separatore, Piattaforma& piattaforma, QWidget* parent)
-    : QWidget(parent, Qt::Window), piattaforma_(piattaforma),
-      vista_(new QChartView(this)), grafico_(new DisegnoConfronto(separatore)),
-      salva_(new QPushButton(QStringLiteral("Salva"), this))
+    : QWidget(parent, Qt::Window), piattaforma_(piattaforma), vista_(new QChartView(this)),
+      grafico_(new DisegnoConfronto(separatore)), salva_(new QPushButton(QStringLiteral("Salva"), this))
 {
     setWindowTitle(QStringLiteral("Confronto con i rilievi"));
     setObjectName(QStringLiteral("Confronto"));

@@ -62,8 +62,8 @@ void TDiagrammi::impostaOrigine(const std::vector<RigaRiepilogo>& righe, const O
 
 void TDiagrammi::RiempiListe()
 {
-    ListeDiagramma liste =
-        marvento::RiempiListe(tabella_, riepilogo_, righe_ != nullptr ? *righe_ : std::vector<RigaRiepilogo>{});
+    ListeDiagramma liste = marvento::RiempiListe(tabella_, riepilogo_,
+                                                 righe_ != nullptr ? *righe_ : std::vector<RigaRiepilogo>{});
     propri_ = std::move(liste.propri);
     ui_->Sezione_LST->clear();
     ui_->Parametro_LST->clear();
@@ -143,8 +143,8 @@ EsitoDisegno TDiagrammi::disegna()
         opzioni.nomeProprio = propri_[static_cast<std::size_t>(voce)];
     if (opzioniRun_ != nullptr)
         opzioni.confidenza = opzioniRun_->confidenza;
-    return marvento::Disegna(modello_, tabella_, TestoScelto(ui_->Sezione_LST), TestoScelto(ui_->Parametro_LST),
-                             separatore_, opzioni);
+    return marvento::Disegna(modello_, tabella_, TestoScelto(ui_->Sezione_LST),
+                             TestoScelto(ui_->Parametro_LST), separatore_, opzioni);
 }
 
 void TDiagrammi::asseSinistroInZero()

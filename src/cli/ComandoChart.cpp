@@ -66,7 +66,8 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
 int Scelta(int indice, const QString& testo, const char* cosa)
 {
     if (indice < 0)
-        throw Errore(std::string(cosa) + " \"" + testo.toStdString() + "\" non e' nell'elenco della finestra");
+        throw Errore(std::string(cosa) + " \"" + testo.toStdString() +
+                     "\" non e' nell'elenco della finestra");
     return indice;
 }
 
@@ -112,11 +113,13 @@ int ComandoChart(const QStringList& argomenti)
 
         const ListeDiagramma liste = RiempiListe(tabella, griglie.riepilogo, griglie.righe);
         // --item also takes the own number, or own number and name, of a measurement or section.
-        const int voce = Scelta(TrovaVoce(liste, opzioni.voce.toStdString()), opzioni.voce, "La misura o sezione");
+        const int voce =
+            Scelta(TrovaVoce(liste, opzioni.voce.toStdString()), opzioni.voce, "La misura o sezione");
         const auto& parametri = liste.parametri;
         const auto trovato = std::find(parametri.begin(), parametri.end(), opzioni.parametro.toStdString());
-        const int parametro = Scelta(trovato == parametri.end() ? -1 : static_cast<int>(trovato - parametri.begin()),
-                                     opzioni.parametro, "Il parametro");
+        const int parametro =
+            Scelta(trovato == parametri.end() ? -1 : static_cast<int>(trovato - parametri.begin()),
+                   opzioni.parametro, "Il parametro");
         OpzioniDisegno disegno;
         disegno.vuoteSenzaPunto = griglie.celleVuoteSenzaVeicoli;
         disegno.nomeProprio = liste.propri[static_cast<std::size_t>(voce)];

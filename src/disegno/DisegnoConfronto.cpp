@@ -27,8 +27,8 @@ QList<QPointF> Punti(const std::vector<PuntoGrafico>& punti)
 } // namespace
 
 DisegnoConfronto::DisegnoConfronto(char separatore)
-    : punti_(new QScatterSeries), diagonale_(new QLineSeries), sopra_(new QLineSeries), sotto_(new QLineSeries),
-      asseX_(new QValueAxis), asseY_(new QValueAxis)
+    : punti_(new QScatterSeries), diagonale_(new QLineSeries), sopra_(new QLineSeries),
+      sotto_(new QLineSeries), asseX_(new QValueAxis), asseY_(new QValueAxis)
 {
     PreparaGraficoBianco(this);
     punti_->setName(QStringLiteral("Misure e intervalli"));

@@ -21,7 +21,7 @@ const char* const MessaggioNienteDaDisegnare =
 static_assert(riepilogo_velocita::kMisura == riepilogo_archi::kSezione);
 
 ListeDiagramma RiempiListe(const Griglia& tabella, const Griglia& riepilogo,
-                          const std::vector<RigaRiepilogo>& identita)
+                           const std::vector<RigaRiepilogo>& identita)
 {
     ListeDiagramma liste;
     const int righe = riepilogo.numeroRighe();
@@ -140,7 +140,8 @@ void IntervalloDellaMedia(ModelloGrafico& modello, double confidenza)
         scarti += (v - media.y) * (v - media.y);
     const int n = static_cast<int>(valori.size());
     const double semiampiezza = Semiampiezza(n, std::sqrt(scarti / (n - 1)), confidenza);
-    modello.intervalloMedia = IntervalloMedia{media.x, media.y - semiampiezza, media.y + semiampiezza, confidenza};
+    modello.intervalloMedia =
+        IntervalloMedia{media.x, media.y - semiampiezza, media.y + semiampiezza, confidenza};
 }
 
 // A line per run (the rows of one run follow each other), and their mean at each X as the model's
@@ -190,9 +191,11 @@ EsitoDisegno Disegna(ModelloGrafico& modello, const Griglia& tabella,
     // A table of one file keeps the list's text. In the others a section is named as the network
     // knows it: the list holds the first file's ordinals. A measurement's list has its own number
     // already, and its "name" is a list of data collection points.
-    const bool nomeProprio = !opzioni.nomeProprio.empty() && disposizione.testoTitolo == std::string(" - Sezione ") &&
+    const bool nomeProprio = !opzioni.nomeProprio.empty() &&
+                             disposizione.testoTitolo == std::string(" - Sezione ") &&
                              (disposizione.piuRun || opzioni.vuoteSenzaPunto);
-    modello.impostaTitolo(*parametro + disposizione.testoTitolo + (nomeProprio ? opzioni.nomeProprio : *sezione));
+    modello.impostaTitolo(*parametro + disposizione.testoTitolo +
+                          (nomeProprio ? opzioni.nomeProprio : *sezione));
     modello.asseInferiore.impostaAutomatico(true);
     modello.asseInferiore.impostaAutomaticoMassimo(true);
     modello.asseInferiore.impostaAutomaticoMinimo(true);
@@ -206,8 +209,8 @@ EsitoDisegno Disegna(ModelloGrafico& modello, const Griglia& tabella,
         if (opzioni.vuoteSenzaPunto && tabella.cella(colonnaY, r).empty())
             return true;
         double veicoli = 1;
-        return colonne.veicoli >= 0 && ProvaDecimale(tabella.cella(colonne.veicoli, r), separatore, veicoli) &&
-               veicoli == 0;
+        return colonne.veicoli >= 0 &&
+               ProvaDecimale(tabella.cella(colonne.veicoli, r), separatore, veicoli) && veicoli == 0;
     };
     modello.serieRun.clear();
     modello.intervalloMedia.reset();

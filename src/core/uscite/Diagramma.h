@@ -25,7 +25,7 @@ struct ListeDiagramma
 
 // righe: the import's identity of every summary row (Griglie::righe), shorter or empty when unknown.
 ListeDiagramma RiempiListe(const Griglia& tabella, const Griglia& riepilogo,
-                          const std::vector<RigaRiepilogo>& righe = {});
+                           const std::vector<RigaRiepilogo>& righe = {});
 
 // A measurement's or section's own number and name, as the summary's row labels show them:
 // "10102 Route 1 - WB Piccadilly", or the number alone.
@@ -73,7 +73,8 @@ EsitoDisegno Disegna(ModelloGrafico& modello, const Griglia& tabella,
                      char separatore, const OpzioniDisegno& opzioni = {});
 inline EsitoDisegno Disegna(ModelloGrafico& modello, const Griglia& tabella,
                             const std::optional<std::string>& sezione,
-                            const std::optional<std::string>& parametro, char separatore, bool vuoteSenzaPunto)
+                            const std::optional<std::string>& parametro, char separatore,
+                            bool vuoteSenzaPunto)
 {
     OpzioniDisegno opzioni;
     opzioni.vuoteSenzaPunto = vuoteSenzaPunto;
