@@ -29,31 +29,34 @@ marvento_installa_pacchetti() {
     echo "Could not install: ${missing[*]}" >&2; return 1; }
 }
 
-# apt-get source needs deb-src entries: when apt has no source of package $1, adds the release's
-# own (as root), beside its deb entries.
+# apt-get source needs deb-src entries: when apt has no source of package $1, adds them (as root),
+# made from the machine's own deb entries (deb822 .sources files and one-line .list files alike),
+# so that sources come from wherever the machine's packages come from.
 marvento_deb_src() {
-  local list=/etc/apt/sources.list.d/marvento-deb-src.sources codename
+  local list=/etc/apt/sources.list.d/marvento-deb-src.sources f
   apt-cache showsrc "$1" 2>/dev/null | grep -q '^Package:' && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "apt has no deb-src entries: run this script once as root to add them" >&2
     return 1
   fi
-  # shellcheck disable=SC1091
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  echo "== Adding deb-src entries for $codename ($list)" >&2
-  cat >"$list" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  echo "== Adding deb-src entries beside the machine's deb entries ($list)" >&2
+  {
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] && [ "$f" != "$list" ] || continue
+      # Each stanza whose types are "deb" only, again with "deb-src".
+      awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[ \t]*deb[ \t]*(\n|$)/ {
+             sub(/Types:[ \t]*deb[ \t]*(\n|$)/, "Types: deb-src\n"); print }' "$f"
+    done
+  } >"$list.tmp"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+  done >"${list%.sources}.list.tmp"
+  mv "$list.tmp" "$list"
+  if [ -s "${list%.sources}.list.tmp" ]; then
+    mv "${list%.sources}.list.tmp" "${list%.sources}.list"
+  else
+    rm -f "${list%.sources}.list.tmp"
+  fi
   apt-get update -qq
 }
 

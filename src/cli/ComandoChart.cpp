@@ -86,10 +86,11 @@ std::string Immagine(ModelloGrafico& modello, const OpzioniChart& opzioni, const
 int ComandoChart(const QStringList& argomenti)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Importa un file .mes, .rsz o .att (o i run di uno scenario, una linea per run e la loro media), "
+    parser.setApplicationDescription(QString::fromStdString(
+        "Importa un file " + EstensioniLette() +
+        " (o i run di uno scenario, una linea per run e la loro media), "
         "disegna il parametro scelto della misura o sezione scelta come \"Disegna\" nella finestra "
-        "Diagrammi, e salva il grafico come \"Salva\".");
+        "Diagrammi, e salva il grafico come \"Salva\"."));
     AggiungiAiutoEVersione(parser);
     parser.addPositionalArgument(
         "FILE", "Il file da importare (.mes, .rsz o una lista .att), o i run di uno scenario.", "FILE...");

@@ -64,8 +64,10 @@ void AggiungiOpzioni(QCommandLineParser& parser)
                       "SECONDI", "60"});
     AggiungiOpzioniRun(parser);
     AggiungiSeparatore(parser);
-    parser.addPositionalArgument(
-        "FILE", "Il file della simulazione (.mes, .rsz o .att), o i run di uno scenario.", "FILE...");
+    parser.addPositionalArgument("FILE",
+                                 QString::fromStdString("Il file della simulazione (" + EstensioniLette() +
+                                                        "), o i run di uno scenario."),
+                                 "FILE...");
 }
 
 // The criteria: each a number in its range.

@@ -6,7 +6,6 @@
 #include "testo/Numeri.h"
 #include "testo/Testo.h"
 #include "testo/Utf8.h"
-#include "uscite/Grafico.h"
 
 #include <charconv>
 #include <cmath>

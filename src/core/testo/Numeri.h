@@ -26,4 +26,8 @@ std::string FormattaDecimale(long double valore, char separatore);
 
 std::string FormattaIntero(std::int32_t valore);
 
+// A figure as the charts' legends and the messages show it: at most three decimals, trailing zeros
+// dropped, no thousands separator.
+std::string TestoLegenda(double valore, char separatore);
+
 } // namespace marvento

@@ -2,6 +2,8 @@
 // The trend chart as data: title, legend flag, two axes with their automatic ends, one line series.
 // The window draws this model; every rule about what the chart shows lives here, free of any toolkit.
 
+#include "testo/Numeri.h" // TestoLegenda, for the legends
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -115,9 +117,5 @@ class ModelloGrafico
   private:
     std::vector<std::string> titolo_;
 };
-
-// A Y value as the legend shows it: at most three decimals, trailing zeros dropped, no thousands
-// separator.
-std::string TestoLegenda(double valore, char separatore);
 
 } // namespace marvento
