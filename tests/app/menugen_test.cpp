@@ -908,7 +908,7 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     confronta->trigger();
     ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
     ASSERT_EQ(finta.messaggi().size(), 1u);
-    EXPECT_NE(finta.messaggi()[0].find("Righe con esito OK: 2 su 2 (100,000 %)"), std::string::npos);
+    EXPECT_NE(finta.messaggi()[0].find("Righe con esito OK: 2 su 2 (100 %)"), std::string::npos);
     EXPECT_NE(finta.messaggi()[0].find("riga 4 (numero 7)"), std::string::npos);
     ASSERT_EQ(finestra.riepilogo().numeroColonne(), proprie + 9);
     EXPECT_EQ(finestra.riepilogo().cella(4, 2), "rampa");

@@ -412,18 +412,23 @@ TEST_F(Validate, SummaryChartAndCriteria)
                                        "--size", "500x400", "--decimal-separator", ","});
     const Esito esito = Esegui(argomenti, "validate");
     ASSERT_EQ(esito.codice, 0) << esito.err;
+    // The summary, an empty line, the criteria of the guideline.
     const auto righe = Celle(Leggi(riepilogo));
-    ASSERT_EQ(righe.size(), 3u);
+    ASSERT_EQ(righe.size(), 7u);
     EXPECT_EQ(Coda(righe[0]), (std::vector<std::string>{"Veicoli rilevati", "Veicoli simulati", "GEH",
                                                         "GEH<5 [%]", "TdP rilevato [s]", "TdP simulato [s]",
                                                         "Diff. TdP [s]", "Diff. TdP [%]", "Esito"}));
-    EXPECT_EQ(Coda(righe[1]), (std::vector<std::string>{"52,000", "47,500", "1,105", "100,000", "70,000",
-                                                        "77,700", "7,700", "11,000", "OK"}));
-    EXPECT_EQ(Coda(righe[2]),
-              (std::vector<std::string>{"20,000", "15,000", "2,070", "100,000", "", "", "", "", "OK"}));
+    EXPECT_EQ(Coda(righe[1]), (std::vector<std::string>{"52", "47,5", "1,105", "100", "70,000", "77,700",
+                                                        "7,700", "11", "OK"}));
+    EXPECT_EQ(Coda(righe[2]), (std::vector<std::string>{"20", "15", "2,070", "100", "", "", "", "", "OK"}));
+    EXPECT_EQ(righe[3], std::vector<std::string>{""});
+    EXPECT_EQ(righe[4], (std::vector<std::string>{"Criterio", "Conformi", "Casi", "Quota [%]", "Valore",
+                                                  "Richiesto", "Esito"}));
+    EXPECT_EQ(righe[6],
+              (std::vector<std::string>{"Righe con esito OK", "2", "2", "100", "", ">= 85 %", "OK"}));
     EXPECT_EQ(esito.out,
-              "Casi (misura o sezione, intervallo) con GEH < 5: 3 su 3 (100,000 %): raggiunge la quota "
-              "richiesta (85 %).\nRighe con esito OK: 2 su 2 (100,000 %): raggiunge la quota richiesta "
+              "Casi (misura o sezione, intervallo) con GEH < 5: 3 su 3 (100 %): raggiunge la quota "
+              "richiesta (85 %).\nRighe con esito OK: 2 su 2 (100 %): raggiunge la quota richiesta "
               "(85 %).\n");
     // A PNG of the size asked for: width and height stand in its header.
     const std::string immagine = Leggi(png);
@@ -447,11 +452,32 @@ TEST_F(Validate, SummaryChartAndCriteria)
     EXPECT_EQ(tabella[0].back(), "Esito");
     EXPECT_EQ(tabella[1].back(), "OK");
     EXPECT_EQ(tabella[2].back(), "NO");
-    EXPECT_NE(stretto.out.find(
-                  "\nCasi (misura o sezione, intervallo) con GEH < 2: 1 su 3 (33.333 %): non raggiunge"),
-              std::string::npos)
+    EXPECT_NE(
+        stretto.out.find("\nCasi (misura o sezione, intervallo) con GEH < 2: 1 su 3 (33.3 %): non raggiunge"),
+        std::string::npos)
         << stretto.out;
-    EXPECT_NE(stretto.out.find("Righe con esito OK: 1 su 2 (50.000 %)"), std::string::npos);
+    EXPECT_NE(stretto.out.find("Righe con esito OK: 1 su 2 (50 %)"), std::string::npos);
+
+    // The FHWA table: its criteria on standard output, the workbook's sheets, every case with its GEH.
+    argomenti = DueRun();
+    const std::string cartella = (cartella_ / "confronto.xlsx").string();
+    const std::string casi = (cartella_ / "casi.txt").string();
+    argomenti.insert(argomenti.end(), {"--observed", Rilievi(), "--criteria", "fhwa", "--summary", cartella,
+                                       "--cases", casi, "--decimal-separator", ","});
+    const Esito fhwa = Esegui(argomenti, "validate");
+    ASSERT_EQ(fhwa.codice, 0) << fhwa.err;
+    EXPECT_EQ(fhwa.out.rfind("Criteri FHWA", 0), 0u) << fhwa.out;
+    // Hourly 135 against 132: within 100 veh/h; the route of section 1 within a minute.
+    EXPECT_NE(fhwa.out.find("2700: 3 su 3 (100 %), richiesto oltre l'85 %: rispettato."), std::string::npos);
+    EXPECT_NE(fhwa.out.find("se maggiore): 1 su 1 (100 %), richiesto oltre l'85 %: rispettato."),
+              std::string::npos);
+    EXPECT_EQ(Leggi(cartella).substr(0, 2), "PK");
+    const auto righeCasi = Celle(Leggi(casi));
+    ASSERT_EQ(righeCasi.size(), 4u);
+    EXPECT_EQ(righeCasi[0].back(), "Flusso entro la tolleranza FHWA");
+    EXPECT_EQ(righeCasi[1][0], "1");
+    EXPECT_EQ(righeCasi[1][5], "132");
+    EXPECT_EQ(righeCasi[1][6], "135");
 }
 
 TEST_F(Validate, FailuresWriteNothing)
@@ -490,6 +516,8 @@ TEST_F(Validate, FailuresWriteNothing)
         {rilievi, {"--geh-threshold", "0"}, 2, ""},
         {rilievi, {"--geh-share", "120"}, 2, ""},
         {rilievi, {"--time-tolerance", "-1"}, 2, ""},
+        {rilievi, {"--criteria", "fhwa", "--geh-share", "50"}, 2, ""},
+        {rilievi, {"--criteria", "nhs"}, 2, ""},
         {rilievi, {"--summary", rilievi}, 2, ""},
         {"", {}, 2, ""}, // no --observed
     };
@@ -530,10 +558,9 @@ TEST_F(Validate, ResultList)
     ASSERT_EQ(esito.codice, 0) << esito.err;
     const auto righe = Celle(Leggi(riepilogo));
     ASSERT_GE(righe.size(), 3u);
-    EXPECT_EQ(Coda(righe[1]), (std::vector<std::string>{"40,000", "40,000", "0,000", "100,000", "48,150",
-                                                        "48,150", "0,000", "0,000", "OK"}));
-    EXPECT_EQ(Coda(righe[2]),
-              (std::vector<std::string>{"3,000", "0,000", "6,000", "0,000", "90,000", "", "", "", "NO"}));
+    EXPECT_EQ(Coda(righe[1]),
+              (std::vector<std::string>{"40", "40", "0,000", "100", "48,150", "48,150", "0,000", "0", "OK"}));
+    EXPECT_EQ(Coda(righe[2]), (std::vector<std::string>{"3", "0", "6,000", "0", "90,000", "", "", "", "NO"}));
 }
 
 } // namespace
