@@ -7,6 +7,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -37,9 +38,9 @@ QList<QPointF> Punti(const std::vector<PuntoGrafico>& punti)
 
 TConfronto::TConfronto(char separatore, Piattaforma& piattaforma, QWidget* parent)
     : QWidget(parent, Qt::Window), separatore_(separatore), piattaforma_(piattaforma),
-      vista_(new QChartView(this)), punti_(new QScatterSeries), diagonale_(new QLineSeries),
-      sopra_(new QLineSeries), sotto_(new QLineSeries), asseX_(new QValueAxis), asseY_(new QValueAxis),
-      salva_(new QPushButton(QStringLiteral("Salva"), this))
+      vista_(new QChartView(this)), punti_(new QScatterSeries), fuori_(new QScatterSeries),
+      diagonale_(new QLineSeries), sopra_(new QLineSeries), sotto_(new QLineSeries), asseX_(new QValueAxis),
+      asseY_(new QValueAxis), salva_(new QPushButton(QStringLiteral("Salva"), this))
 {
     setWindowTitle(QStringLiteral("Confronto con i rilievi"));
     setObjectName(QStringLiteral("Confronto"));
@@ -51,11 +52,15 @@ TConfronto::TConfronto(char separatore, Piattaforma& piattaforma, QWidget* paren
     punti_->setMarkerSize(8);
     punti_->setColor(QColor(0x1F, 0x77, 0xB4));
     punti_->setBorderColor(QColor(0x1F, 0x77, 0xB4));
+    fuori_->setMarkerSize(9);
+    fuori_->setColor(QColor(0xD6, 0x27, 0x28));
+    fuori_->setBorderColor(QColor(0xD6, 0x27, 0x28));
     diagonale_->setName(QStringLiteral("Simulati = rilevati"));
     diagonale_->setPen(QPen(Qt::black, 1.5));
     for (QLineSeries* curva : {sopra_, sotto_})
         curva->setPen(QPen(QColor(0xD6, 0x27, 0x28), 1.5, Qt::DashLine));
-    for (QAbstractSeries* serie : std::initializer_list<QAbstractSeries*>{sopra_, sotto_, diagonale_, punti_})
+    for (QAbstractSeries* serie :
+         std::initializer_list<QAbstractSeries*>{sopra_, sotto_, diagonale_, punti_, fuori_})
         grafico->addSeries(serie);
     grafico->addAxis(asseX_, Qt::AlignBottom);
     grafico->addAxis(asseY_, Qt::AlignLeft);
@@ -74,6 +79,7 @@ TConfronto::TConfronto(char separatore, Piattaforma& piattaforma, QWidget* paren
     vista_->setBackgroundBrush(Qt::white);
     for (QLegendMarker* voce : grafico->legend()->markers(sotto_))
         voce->setVisible(false);
+    connect(grafico, &QChart::plotAreaChanged, this, &TConfronto::posizionaEtichette);
 
     salva_->setObjectName(QStringLiteral("Salva_BTN"));
     connect(salva_, &QPushButton::clicked, this, &TConfronto::Salva_BTNClick);
@@ -92,6 +98,19 @@ void TConfronto::mostraGrafico(const GraficoConfronto& modello)
     vista_->chart()->setTitle(QString::fromStdString(modello.titolo).toHtmlEscaped());
     sopra_->setName(QString::fromStdString(modello.nomeBanda));
     punti_->replace(Punti(modello.punti));
+    fuori_->setName(QString::fromStdString(modello.nomeFuori));
+    fuori_->replace(Punti(modello.fuori));
+    for (QGraphicsSimpleTextItem* etichetta : etichette_)
+        delete etichetta;
+    etichette_.clear();
+    // Past a few dozen the labels would hide each other and the points; the cases table lists all.
+    constexpr std::size_t kEtichette = 40;
+    for (std::size_t i = 0; i < modello.etichetteFuori.size() && i < kEtichette; ++i) {
+        auto* etichetta =
+            new QGraphicsSimpleTextItem(QString::fromStdString(modello.etichetteFuori[i]), vista_->chart());
+        etichetta->setBrush(QColor(0xD6, 0x27, 0x28));
+        etichette_.push_back(etichetta);
+    }
     diagonale_->replace({QPointF(0, 0), QPointF(modello.massimo, modello.massimo)});
     sopra_->replace(Punti(modello.sopra));
     sotto_->replace(Punti(modello.sotto));
@@ -99,6 +118,15 @@ void TConfronto::mostraGrafico(const GraficoConfronto& modello)
     for (QValueAxis* asse : {asseX_, asseY_}) {
         asse->setRange(0, modello.massimo);
         asse->setTickCount(static_cast<int>(std::lround(modello.massimo / modello.passo)) + 1);
+    }
+    posizionaEtichette();
+}
+
+void TConfronto::posizionaEtichette()
+{
+    for (std::size_t i = 0; i < etichette_.size(); ++i) {
+        const QPointF punto = vista_->chart()->mapToPosition(fuori_->at(static_cast<qsizetype>(i)), fuori_);
+        etichette_[i]->setPos(punto + QPointF(6, -14));
     }
 }
 

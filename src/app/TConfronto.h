@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QPushButton;
 class QScatterSeries;
@@ -33,6 +35,9 @@ class TConfronto : public QWidget
 
     QChartView* Grafico() const { return vista_; }
     QScatterSeries* punti() const { return punti_; }
+    // The points with a GEH not below the threshold, drawn over the others and labelled.
+    QScatterSeries* fuori() const { return fuori_; }
+    const std::vector<QGraphicsSimpleTextItem*>& etichette() const { return etichette_; }
     QLineSeries* diagonale() const { return diagonale_; }
     QLineSeries* sopra() const { return sopra_; }
     QLineSeries* sotto() const { return sotto_; }
@@ -47,10 +52,15 @@ class TConfronto : public QWidget
     void Salva_BTNClick();
 
   private:
+    // The labels follow their points when the plot area moves or resizes.
+    void posizionaEtichette();
+
     char separatore_;
     Piattaforma& piattaforma_;
     QChartView* vista_;
     QScatterSeries* punti_;
+    QScatterSeries* fuori_;
+    std::vector<QGraphicsSimpleTextItem*> etichette_;
     QLineSeries* diagonale_;
     QLineSeries* sopra_;
     QLineSeries* sotto_;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -944,6 +945,28 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     QTest::mouseClick(finestraGrafico->Salva_BTN(), Qt::LeftButton);
     EXPECT_EQ(LeggiFile(png).substr(1, 3), "PNG");
     EXPECT_TRUE(finta.errori().empty());
+    // With a GEH threshold of 0.5 both cases fail: drawn again in red, each labelled by its number.
+    ASSERT_EQ(finestraGrafico->fuori()->count(), 2);
+    ASSERT_EQ(finestraGrafico->etichette().size(), 2u);
+    EXPECT_EQ(finestraGrafico->etichette()[0]->text(), "1 0-300");
+
+    // The FHWA table: its criteria in the message, after the summary when saved; the cases apart.
+    finta.box.clear();
+    finestra.Riepilogo_TXT()->findChild<QAction*>("CriteriFhwa_ACT")->trigger();
+    EXPECT_EQ(finestra.criteriConfronto().guida, Guida::Fhwa);
+    finta.risposteApri = {rilievi};
+    confronta->trigger();
+    ASSERT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finta.messaggi()[1].rfind("Criteri FHWA", 0), 0u) << finta.messaggi()[1];
+    EXPECT_EQ(finestra.riepilogo().intestazione(proprie + 3), "GEH<5 [%]");
+    const std::string salvato = Percorso("riepilogo.txt");
+    const std::string casi = Percorso("casi.txt");
+    finta.risposteSalva = {salvato, casi};
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    finestra.Riepilogo_TXT()->findChild<QAction*>("SalvaCasiRilievi_ACT")->trigger();
+    EXPECT_TRUE(finta.errori().empty());
+    EXPECT_NE(LeggiFile(salvato).find("\r\n\r\nCriterio\tConformi\tCasi\t"), std::string::npos);
+    EXPECT_EQ(LeggiFile(casi).rfind("Numero\tNome\tRiga dei rilievi\t", 0), 0u);
 
     // A new import forgets the comparison.
     finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
