@@ -377,6 +377,60 @@ TEST_F(Runs, RealFileTwiceGivesItsOwnFigures)
     }
 }
 
+// compare: scenarios of three runs each, the first the base; the table, the workbook, the usage.
+TEST_F(Runs, CompareScenarios)
+{
+    // Measurement 1: 50, 52, 54 in the base against 40, 41, 39; measurement 2: 30, 31, 29 against
+    // 30, 32, 31. Measurement 3 exists in the project only.
+    const auto scenario = [&](const std::string& nome, const std::vector<std::vector<const char*>>& vel,
+                              bool terza) {
+        std::string file;
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::vector<Misura> misure = {{"1", {10, 10}, {vel[0][k], vel[0][k]}},
+                                          {"2", {10, 10}, {vel[1][k], vel[1][k]}}};
+            if (terza)
+                misure.push_back({"3", {5, 5}, {"20.0", "20.0"}});
+            file += (k ? "," : "") + Mes(nome + std::to_string(k) + ".mes", misure);
+        }
+        return file;
+    };
+    const std::string base = scenario("base", {{"50.0", "52.0", "54.0"}, {"30.0", "31.0", "29.0"}}, false);
+    const std::string progetto = scenario("prog", {{"40.0", "41.0", "39.0"}, {"30.0", "32.0", "31.0"}}, true);
+    const std::string uscita = (cartella_ / "scenari.txt").string();
+    const std::string cartella = (cartella_ / "scenari.xlsx").string();
+    const Esito esito = Esegui({"--scenario", "Esistente=" + base, "--scenario", "Progetto=" + progetto,
+                                "--summary", uscita, "--workbook", cartella, "--decimal-separator", ","},
+                               "compare");
+    ASSERT_EQ(esito.codice, 0) << esito.err;
+    const auto righe = Celle(Leggi(uscita));
+    ASSERT_EQ(righe.size(), 6u); // header, two rows, an empty line, the rows apart
+    EXPECT_EQ(righe[0],
+              (std::vector<std::string>{"Numero", "Nome", "Grandezza", "Esistente", "Progetto", "Diff.",
+                                        "Diff. [%]", "p", "IC 95 % inf.", "IC 95 % sup.", "Significativa"}));
+    EXPECT_EQ(std::vector<std::string>(righe[1].begin(), righe[1].begin() + 7),
+              (std::vector<std::string>{"1", "Sezione(i) di rilievo 1", "Vel [km/h]", "52,000", "40,000",
+                                        "-12,000", "-23,077"}));
+    EXPECT_EQ(righe[1][10], "s\xEC"); // Windows-1252
+    EXPECT_EQ(righe[2][10], "no");
+    EXPECT_EQ(righe[5][0], "3");
+    EXPECT_EQ(righe[5][2], "Progetto");
+    EXPECT_EQ(Leggi(cartella).substr(0, 2), "PK");
+    EXPECT_NE(esito.out.find("\"Progetto\": 1 differenze significative al 95 %"), std::string::npos)
+        << esito.out;
+
+    const std::vector<std::string> sbagliati[] = {
+        {"--scenario", "A=" + base},
+        {"--scenario", "A=" + base, "--scenario", "B=" + progetto, base},
+        {"--scenario", "A=" + base, "--scenario", "B=" + progetto, "--workbook", uscita},
+        {"--scenario", "A=" + base, "--scenario", "B=" + progetto, "--confidence", "1"},
+    };
+    for (const auto& argomenti : sbagliati)
+        EXPECT_EQ(Esegui(argomenti, "compare").codice, 2);
+    const Esito stesso = Esegui({"--scenario", "A=" + base, "--scenario", "A=" + progetto}, "compare");
+    EXPECT_EQ(stesso.codice, 1);
+    EXPECT_EQ(stesso.err, "Due scenari hanno lo stesso nome \"A\"\n");
+}
+
 // validate on the runs of a scenario: the comparison uses the mean over runs.
 class Validate : public Runs
 {

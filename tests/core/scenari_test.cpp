@@ -86,8 +86,9 @@ TEST(Scenari, FigureDifferenzeERigheAParte)
     const EsitoScenari esito = ConfrontaScenari({base, progetto}, TipoFile::Velocita, 0.95, ',');
     const Griglia& g = esito.confronto;
     ASSERT_EQ(g.numeroColonne(), 3 + 2 + 6);
-    const std::vector<std::string> attese = {"Numero", "Nome", "Grandezza", "Esistente", "Progetto", "Diff.",
-                                             "Diff. [%]", "p", "IC 95 % inf.", "IC 95 % sup.", "Significativa"};
+    const std::vector<std::string> attese = {"Numero",       "Nome",         "Grandezza",    "Esistente",
+                                             "Progetto",     "Diff.",        "Diff. [%]",    "p",
+                                             "IC 95 % inf.", "IC 95 % sup.", "Significativa"};
     for (int c = 0; c < g.numeroColonne(); ++c)
         EXPECT_EQ(g.intestazione(c), attese[static_cast<std::size_t>(c)]);
     ASSERT_EQ(g.numeroRighe(), 2);

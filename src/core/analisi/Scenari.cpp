@@ -33,7 +33,8 @@ Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& 
     // run by run, exactly as one file would be.
     if (percorsi.size() == 1 && ELista(percorsi.front())) {
         TipoFile tipoLista = tipo;
-        for (RiepilogoRun& run : ImportaRunDellaLista(percorsi.front(), percorsi.front(), separatore, tipoLista))
+        for (RiepilogoRun& run :
+             ImportaRunDellaLista(percorsi.front(), percorsi.front(), separatore, tipoLista))
             scenario.riepiloghiRun.push_back(std::move(run.riepilogo));
     } else if (percorsi.size() == 1) {
         scenario.riepiloghiRun.push_back(scenario.riepilogo);
@@ -95,8 +96,8 @@ std::optional<Welch> TestWelch(const std::vector<double>& base, const std::vecto
     const double errore = std::sqrt(varianza);
     w.gradi = varianza * varianza / (sa * sa / (na - 1) + sb * sb / (nb - 1));
     const boost::math::students_t distribuzione(w.gradi);
-    w.p = std::min(1.0, 2.0 * boost::math::cdf(boost::math::complement(distribuzione,
-                                                                         std::abs(w.differenza) / errore)));
+    w.p = std::min(
+        1.0, 2.0 * boost::math::cdf(boost::math::complement(distribuzione, std::abs(w.differenza) / errore)));
     const double t = boost::math::quantile(boost::math::complement(distribuzione, (1.0 - confidenza) / 2.0));
     w.inferiore = w.differenza - t * errore;
     w.superiore = w.differenza + t * errore;
@@ -153,7 +154,8 @@ std::string TestoP(double p, char separatore)
     return testo;
 }
 
-std::vector<std::string> Intestazioni(const std::vector<Scenario>& scenari, double confidenza, char separatore)
+std::vector<std::string> Intestazioni(const std::vector<Scenario>& scenari, double confidenza,
+                                      char separatore)
 {
     std::vector<std::string> intestazioni = {"Numero", "Nome", "Grandezza"};
     for (const Scenario& s : scenari)
@@ -288,8 +290,9 @@ EsitoScenari ConfrontaScenari(const std::vector<Scenario>& scenari, TipoFile tip
                 const Scenario& altro = scenari[static_cast<std::size_t>(k)];
                 const int rAltro = comune.righe[static_cast<std::size_t>(k)];
                 const std::optional<Welch> welch =
-                    figura.livello ? std::nullopt
-                                   : TestWelch(runBase, FigureRun(altro, rAltro, figura, separatore), confidenza);
+                    figura.livello
+                        ? std::nullopt
+                        : TestWelch(runBase, FigureRun(altro, rAltro, figura, separatore), confidenza);
                 ScriviDifferenza(g, riga, 3 + nScenari + 6 * (k - 1), std::string(g.cella(3, riga)),
                                  std::string(g.cella(3 + k, riga)), welch, figura, confidenza, separatore);
             }
@@ -302,8 +305,8 @@ std::string TestoEsitoScenari(const EsitoScenari& esito, const std::vector<Scena
                               double confidenza, char separatore)
 {
     const Griglia& g = esito.confronto;
-    std::string testo = "Righe confrontate: " + std::to_string(g.numeroRighe()) + ", base \"" +
-                        scenari.front().nome + "\".";
+    std::string testo =
+        "Righe confrontate: " + std::to_string(g.numeroRighe()) + ", base \"" + scenari.front().nome + "\".";
     const int nScenari = static_cast<int>(scenari.size());
     for (int k = 1; k < nScenari; ++k) {
         const int colonna = 3 + nScenari + 6 * (k - 1) + 5;

@@ -52,7 +52,7 @@ struct Welch
     double p = 1;          // two-sided
     double inferiore = 0;  // the confidence interval of the difference
     double superiore = 0;
-    double gradi = 0;      // Welch-Satterthwaite degrees of freedom
+    double gradi = 0; // Welch-Satterthwaite degrees of freedom
 };
 
 // None when either side has fewer than two values. Two sides without any spread give p = 1 for
