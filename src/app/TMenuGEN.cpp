@@ -6,6 +6,7 @@
 #include "TDiagrammi.h"
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
+#include "analisi/Scenari.h"
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaLista.h"
 #include "lettori/Rilievi.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -46,6 +48,7 @@ const char* const TestoGraficoRilievi = "Grafico simulati e rilevati...";
 const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi...";
 const char* const TestoCriteriFhwa = "Criteri FHWA del confronto con i rilievi";
 const char* const TestoSalvaCasi = "Salva i casi del confronto...";
+const char* const TestoConfrontaScenari = "Confronta scenari...";
 
 // The files a drop can carry: local .mes, .rsz or .att files, one or the runs of a scenario;
 // nothing when any of them is not.
@@ -119,7 +122,8 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
                 {TestoCriteriRilievi, "CriteriRilievi_ACT", &TMenuGEN::CriteriRilievi_Click},
                 {TestoCriteriFhwa, "CriteriFhwa_ACT", &TMenuGEN::CriteriFhwa_Click},
                 {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click},
-                {TestoSalvaCasi, "SalvaCasiRilievi_ACT", &TMenuGEN::SalvaCasiRilievi_Click}};
+                {TestoSalvaCasi, "SalvaCasiRilievi_ACT", &TMenuGEN::SalvaCasiRilievi_Click},
+                {TestoConfrontaScenari, "ConfrontaScenari_ACT", &TMenuGEN::ConfrontaScenari_Click}};
     for (const auto& voce : voci) {
         auto* azione = new QAction(QString::fromUtf8(voce.testo), ui_->Riepilogo_TXT);
         azione->setObjectName(voce.nome);
@@ -344,6 +348,56 @@ void TMenuGEN::GraficoRilievi_Click()
         Confronto_->show();
         Confronto_->raise();
         Confronto_->activateWindow();
+    });
+}
+
+void TMenuGEN::ConfrontaScenari_Click()
+{
+    esegui([this] {
+        piattaforma_.messaggio(
+            "Scegli i file di uno scenario per volta (un file, i file dei suoi run o una lista "
+            ".att); il primo e' la base. Annulla quando li hai scelti tutti.");
+        std::vector<std::vector<std::string>> file;
+        for (std::vector<std::string> percorsi;
+             !(percorsi = piattaforma_.apriFile(DialogoApri_Scenario_)).empty();)
+            file.push_back(std::move(percorsi));
+        if (file.size() < 2) {
+            piattaforma_.messaggio("Per un confronto servono almeno due scenari");
+            return;
+        }
+        const auto tipoDi = [](const std::string& percorso) {
+            const std::optional<TipoFile> tipo =
+                ELista(percorso) ? TipoDelFile(percorso) : TipoDalNome(percorso);
+            if (!tipo)
+                throw Errore("Il file \"" + percorso + "\" non e' un file .mes, .rsz o .att");
+            return *tipo;
+        };
+        const TipoFile tipo = tipoDi(file.front().front());
+        std::vector<Scenario> scenari;
+        for (const std::vector<std::string>& percorsi : file) {
+            if (tipoDi(percorsi.front()) != tipo)
+                throw Errore("Gli scenari non sono dello stesso tipo: \"" + percorsi.front() + "\"");
+            std::string nome = NomeScenario(percorsi);
+            for (int n = 2; std::any_of(scenari.begin(), scenari.end(),
+                                        [&](const Scenario& altro) { return altro.nome == nome; });
+                 ++n)
+                nome = NomeScenario(percorsi) + " (" + std::to_string(n) + ")";
+            scenari.push_back(LeggiScenario(nome, percorsi, tipo, separatore_, opzioniRun_));
+        }
+        EsitoScenari esito = ConfrontaScenari(scenari, tipo, opzioniRun_.confidenza, separatore_);
+        const std::string testo = TestoEsitoScenari(esito, scenari, opzioniRun_.confidenza, separatore_);
+        // Neither the correction nor the field data apply to this table.
+        riepilogo_ = std::move(esito.confronto);
+        tabella_ = std::move(esito.soloIn);
+        righeRiepilogo_.clear();
+        tipoImportato_.reset();
+        colonneImportate_ = riepilogo_.numeroColonne();
+        graficoConfronto_.reset();
+        criteriEsito_.reset();
+        casiEsito_.reset();
+        modelloRiepilogo_.impostaEtichetteRighe({});
+        aggiornaGriglie();
+        piattaforma_.messaggio(testo);
     });
 }
 

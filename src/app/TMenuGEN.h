@@ -94,6 +94,10 @@ class TMenuGEN : public QWidget
     void CriteriFhwa_Click();
     // "Salva i casi del confronto...": every case of the last comparison with its GEH, as text or workbook.
     void SalvaCasiRilievi_Click();
+    // "Confronta scenari...": the files of each scenario, one open dialog per scenario (the first the
+    // base) until one is cancelled; the comparison takes the summary's place, the rows missing from
+    // some scenario the detail table's.
+    void ConfrontaScenari_Click();
 
   protected:
     // A single local .mes or .rsz file dropped on the window is imported once the drop is over;
@@ -150,6 +154,7 @@ class TMenuGEN : public QWidget
                               {},
                               {{"Cartella di lavoro di Excel", "*.xlsx", "xlsx"}},
                               0};
+    DialogoFile DialogoApri_Scenario_{"File della simulazione", "*.mes *.rsz *.att", "mes", false, {}, {}, 0};
     DialogoFile DialogoApri_Rilievi_{
         "File dei rilievi", "*.csv", "csv", false, {}, {{"File di testo", "*.txt", "txt"}}, 0};
     TDiagrammi* Diagrammi_ = nullptr;

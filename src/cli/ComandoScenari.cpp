@@ -52,7 +52,8 @@ void AggiungiOpzioni(QCommandLineParser& parser)
         {"summary",
          "Salva il confronto in OUT (testo tabulato; cartella di lavoro di Excel se OUT finisce in .xlsx).",
          "OUT"});
-    parser.addOption({"workbook", "Salva il confronto e le righe a parte come cartella di lavoro di Excel.", "OUT"});
+    parser.addOption(
+        {"workbook", "Salva il confronto e le righe a parte come cartella di lavoro di Excel.", "OUT"});
     AggiungiOpzioniRun(parser);
     AggiungiSeparatore(parser);
 }
@@ -102,10 +103,12 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     for (const ScenarioDato& scenario : opzioni.scenari)
         for (const std::string& file : scenario.file)
             for (const std::string* uscita : {&opzioni.riepilogo, &opzioni.cartella})
-                if (!uscita->empty() && QFileInfo(QString::fromStdString(*uscita)).canonicalFilePath() ==
-                                            QFileInfo(QString::fromStdString(file)).canonicalFilePath() &&
+                if (!uscita->empty() &&
+                    QFileInfo(QString::fromStdString(*uscita)).canonicalFilePath() ==
+                        QFileInfo(QString::fromStdString(file)).canonicalFilePath() &&
                     QFileInfo::exists(QString::fromStdString(*uscita)))
-                    return ErroreUso(parser, QStringLiteral("--summary e --workbook non possono indicare un file letto."));
+                    return ErroreUso(
+                        parser, QStringLiteral("--summary e --workbook non possono indicare un file letto."));
     if (!opzioni.riepilogo.empty() && opzioni.riepilogo == opzioni.cartella)
         return ErroreUso(parser, QStringLiteral("--summary e --workbook indicano lo stesso file."));
     if (const auto uscita = LeggiOpzioniRun(parser, opzioni.run))
@@ -162,7 +165,8 @@ int ComandoScenari(const QStringList& argomenti)
                              (tipo == TipoFile::Velocita ? "velocita' sezioni" : "tempi archi") + ")");
             scenari.push_back(LeggiScenario(dato.nome, dato.file, tipo, opzioni.separatore, opzioni.run));
         }
-        const EsitoScenari esito = ConfrontaScenari(scenari, tipo, opzioni.run.confidenza, opzioni.separatore);
+        const EsitoScenari esito =
+            ConfrontaScenari(scenari, tipo, opzioni.run.confidenza, opzioni.separatore);
         Scrivi(esito, opzioni);
         const std::string riassunto =
             TestoEsitoScenari(esito, scenari, opzioni.run.confidenza, opzioni.separatore);

@@ -977,6 +977,37 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     EXPECT_EQ(finta.messaggi().size(), 1u);
 }
 
+// Scenarios from the summary's menu: one dialog per scenario until a cancel; the comparison in the
+// summary, the rows apart in the detail table; fewer than two scenarios change nothing.
+TEST_F(MenuGEN, ScenariDalMenuDelRiepilogo)
+{
+    auto* azione = finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaScenari_ACT");
+    ASSERT_NE(azione, nullptr);
+    const std::string lista = std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-tempi.att";
+    finta.risposteApri = {lista, ""};
+    azione->trigger();
+    ASSERT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finta.messaggi()[1], "Per un confronto servono almeno due scenari");
+    EXPECT_EQ(finestra.riepilogo().numeroColonne(), 0);
+
+    finta.box.clear();
+    finta.risposteApri = {lista, lista, ""};
+    azione->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    ASSERT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finta.messaggi()[1].rfind("Righe confrontate: 3, base \"esempio-tempi\".", 0), 0u);
+    const Griglia& g = finestra.riepilogo();
+    ASSERT_EQ(g.numeroRighe(), 3);
+    EXPECT_EQ(g.intestazione(3), "esempio-tempi");
+    EXPECT_EQ(g.intestazione(4), "esempio-tempi (2)");
+    EXPECT_EQ(g.intestazione(g.numeroColonne() - 1), "Significativa");
+    // The same runs twice: no difference, and none significant.
+    EXPECT_EQ(g.cella(5, 0), "0,000");
+    EXPECT_EQ(g.cella(g.numeroColonne() - 1, 0), "no");
+    EXPECT_EQ(finestra.tabella().numeroRighe(), 0);
+    EXPECT_EQ(finestra.tabella().intestazione(2), "Presente in");
+}
+
 // A result list through either button: its own type second in both dialogs, the other table
 // refused with the button that opens it, the row labels and the chart from the list's numbers.
 TEST_F(MenuGEN, UnaListaDiRisultatiDaiBottoni)
