@@ -357,25 +357,16 @@ void TMenuGEN::ConfrontaScenari_Click()
             piattaforma_.messaggio("Per un confronto servono almeno due scenari");
             return;
         }
-        const auto tipoDi = [](const std::string& percorso) {
-            const std::optional<TipoFile> tipo =
-                ELista(percorso) ? TipoDelFile(percorso) : TipoDalNome(percorso);
-            if (!tipo)
-                throw Errore("Il file \"" + percorso + "\" non e' un file .mes, .rsz o .att");
-            return *tipo;
-        };
-        const TipoFile tipo = tipoDi(file.front().front());
         std::vector<Scenario> scenari;
         for (const std::vector<std::string>& percorsi : file) {
-            if (tipoDi(percorsi.front()) != tipo)
-                throw Errore("Gli scenari non sono dello stesso tipo: \"" + percorsi.front() + "\"");
             std::string nome = NomeScenario(percorsi);
             for (int n = 2; std::any_of(scenari.begin(), scenari.end(),
                                         [&](const Scenario& altro) { return altro.nome == nome; });
                  ++n)
                 nome = NomeScenario(percorsi) + " (" + std::to_string(n) + ")";
-            scenari.push_back(LeggiScenario(nome, percorsi, tipo, separatore_, opzioniRun_));
+            scenari.push_back(LeggiScenario(nome, percorsi, separatore_, opzioniRun_));
         }
+        const TipoFile tipo = scenari.front().tipo;
         EsitoScenari esito = ConfrontaScenari(scenari, tipo, opzioniRun_.confidenza, separatore_);
         const std::string testo = TestoEsitoScenari(esito, scenari, opzioniRun_.confidenza, separatore_);
         // Neither the correction nor the field data apply to this table.

@@ -5,7 +5,6 @@
 
 #include "Comune.h"
 #include "analisi/Scenari.h"
-#include "ingresso/Importazione.h"
 #include "testo/Errore.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
@@ -116,13 +115,6 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     return LeggiSeparatore(parser, opzioni.separatore);
 }
 
-// The kind of a scenario's files: by the name, a result list by its table.
-TipoFile TipoScenario(const ScenarioDato& scenario)
-{
-    const std::optional<TipoFile> tipo = TipoDalNome(scenario.file.front());
-    return TipoDaImportare(scenario.file, tipo.value_or(TipoFile::Velocita));
-}
-
 void Scrivi(const EsitoScenari& esito, const OpzioniScenari& opzioni)
 {
     if (!opzioni.riepilogo.empty()) {
@@ -157,16 +149,11 @@ int ComandoScenari(const QStringList& argomenti)
     if (const auto uscita = Analizza(parser, argomenti, opzioni))
         return *uscita;
     return EseguiRiportando([&] {
-        const TipoFile tipo = TipoScenario(opzioni.scenari.front());
         std::vector<Scenario> scenari;
-        for (const ScenarioDato& dato : opzioni.scenari) {
-            if (TipoScenario(dato) != tipo)
-                throw Errore("Lo scenario \"" + dato.nome + "\" non e' dello stesso tipo del primo (" +
-                             (tipo == TipoFile::Velocita ? "velocita' sezioni" : "tempi archi") + ")");
-            scenari.push_back(LeggiScenario(dato.nome, dato.file, tipo, opzioni.separatore, opzioni.run));
-        }
+        for (const ScenarioDato& dato : opzioni.scenari)
+            scenari.push_back(LeggiScenario(dato.nome, dato.file, opzioni.separatore, opzioni.run));
         const EsitoScenari esito =
-            ConfrontaScenari(scenari, tipo, opzioni.run.confidenza, opzioni.separatore);
+            ConfrontaScenari(scenari, scenari.front().tipo, opzioni.run.confidenza, opzioni.separatore);
         Scrivi(esito, opzioni);
         const std::string riassunto =
             TestoEsitoScenari(esito, scenari, opzioni.run.confidenza, opzioni.separatore);

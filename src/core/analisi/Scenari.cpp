@@ -3,8 +3,6 @@
 #include "analisi/Scenari.h"
 
 #include "ingresso/Importazione.h"
-#include "lettori/ImportaLista.h"
-#include "run/StatisticheRun.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 #include "uscite/CartellaExcel.h"
@@ -21,27 +19,20 @@
 
 namespace marvento {
 
-Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& percorsi, TipoFile tipo,
-                       char separatore, const OpzioniRun& opzioni)
+Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& percorsi, char separatore,
+                       const OpzioniRun& opzioni)
 {
+    const FileDaImportare file = Riconosci(percorsi, std::nullopt);
+    Griglie griglie = Importa(file, separatore, opzioni);
     Scenario scenario;
     scenario.nome = nome;
-    Griglie griglie = ImportaFile(percorsi, tipo, separatore, opzioni);
+    scenario.tipo = file.formato->tipo;
     scenario.riepilogo = std::move(griglie.riepilogo);
     scenario.righe = std::move(griglie.righe);
-    // The runs' own summaries: a file of one run is its own; a list or several files read again
-    // run by run, exactly as one file would be.
-    if (percorsi.size() == 1 && ELista(percorsi.front())) {
-        TipoFile tipoLista = tipo;
-        for (RiepilogoRun& run :
-             ImportaRunDellaLista(percorsi.front(), percorsi.front(), separatore, tipoLista))
-            scenario.riepiloghiRun.push_back(std::move(run.riepilogo));
-    } else if (percorsi.size() == 1) {
+    scenario.riepiloghiRun = std::move(griglie.riepiloghiRun);
+    // A single run is its own summary.
+    if (scenario.riepiloghiRun.empty())
         scenario.riepiloghiRun.push_back(scenario.riepilogo);
-    } else {
-        for (const std::string& percorso : percorsi)
-            scenario.riepiloghiRun.push_back(ImportaRun(percorso, tipo, separatore).riepilogo);
-    }
     return scenario;
 }
 
@@ -263,6 +254,9 @@ EsitoScenari ConfrontaScenari(const std::vector<Scenario>& scenari, TipoFile tip
         for (std::size_t j = 0; j < k; ++j)
             if (scenari[k].nome == scenari[j].nome)
                 throw Errore("Due scenari hanno lo stesso nome \"" + scenari[k].nome + "\"");
+    for (const Scenario& s : scenari)
+        if (s.tipo != tipo)
+            throw Errore("Lo scenario \"" + s.nome + "\" non e' dello stesso tipo del primo");
     EsitoScenari esito;
     esito.soloIn = GrigliaDi({"Numero", "Nome", "Presente in", "Assente da"});
     const std::vector<RigaComune> comuni = Abbina(scenari, esito.soloIn);

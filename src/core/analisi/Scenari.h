@@ -19,15 +19,16 @@ namespace marvento {
 struct Scenario
 {
     std::string nome;
+    TipoFile tipo = TipoFile::Velocita;
     Griglia riepilogo;
     std::vector<RigaRiepilogo> righe;
     std::vector<Griglia> riepiloghiRun;
 };
 
-// Reads a scenario through the import: one file, the files of its runs, or a result list holding
-// them. Fails with the import's messages.
-Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& percorsi, TipoFile tipo,
-                       char separatore, const OpzioniRun& opzioni = {});
+// Reads a scenario through the import, its kind told by its files: one file, the files of its runs,
+// or a result list holding them. Fails with the import's messages.
+Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& percorsi, char separatore,
+                       const OpzioniRun& opzioni = {});
 
 // The name of a scenario not named: the file's name without its extension, or the folder's of
 // its runs when they are several files.
@@ -74,7 +75,8 @@ struct EsitoScenari
 // Compares the scenarios (two or more, of one kind). Rows are matched by their own number; the
 // figures are copied from each summary, the difference and its percent (none against a base of 0)
 // worked out from them, the test from the runs with vehicles. confidenza strictly between 0 and 1.
-// Fails with an Italian message for fewer than two scenarios or two with one name.
+// Fails with an Italian message for fewer than two scenarios, two with one name, or a scenario of
+// another kind than tipo.
 EsitoScenari ConfrontaScenari(const std::vector<Scenario>& scenari, TipoFile tipo, double confidenza,
                               char separatore);
 
