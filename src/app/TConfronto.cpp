@@ -50,6 +50,16 @@ QScatterSeries* TConfronto::punti() const
     return grafico_->punti();
 }
 
+QScatterSeries* TConfronto::fuori() const
+{
+    return grafico_->fuori();
+}
+
+const std::vector<QGraphicsSimpleTextItem*>& TConfronto::etichette() const
+{
+    return grafico_->etichette();
+}
+
 QLineSeries* TConfronto::diagonale() const
 {
     return grafico_->diagonale();

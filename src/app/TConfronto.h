@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QPushButton;
 class QScatterSeries;
@@ -34,6 +36,8 @@ class TConfronto : public QWidget
 
     QChartView* Grafico() const { return vista_; }
     QScatterSeries* punti() const;
+    QScatterSeries* fuori() const;
+    const std::vector<QGraphicsSimpleTextItem*>& etichette() const;
     QLineSeries* diagonale() const;
     QLineSeries* sopra() const;
     QLineSeries* sotto() const;

@@ -6,6 +6,7 @@
 #include "TDiagrammi.h"
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
+#include "analisi/Scenari.h"
 #include "ingresso/Importazione.h"
 #include "lettori/Rilievi.h"
 #include "testo/Errore.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -42,6 +44,9 @@ const char* const TestoOpzioniRun = "Confidenza e tolleranza dei run...";
 const char* const TestoConfrontaRilievi = "Confronta con i rilievi...";
 const char* const TestoGraficoRilievi = "Grafico simulati e rilevati...";
 const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi...";
+const char* const TestoCriteriFhwa = "Criteri FHWA del confronto con i rilievi";
+const char* const TestoSalvaCasi = "Salva i casi del confronto...";
+const char* const TestoConfrontaScenari = "Confronta scenari...";
 
 // The files a drop can carry: local files of our formats, one or the runs of a scenario; nothing
 // when any of them is not.
@@ -123,7 +128,10 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
     } voci[] = {{TestoOpzioniRun, "OpzioniRun_ACT", &TMenuGEN::OpzioniRun_Click},
                 {TestoConfrontaRilievi, "ConfrontaRilievi_ACT", &TMenuGEN::ConfrontaRilievi_Click},
                 {TestoCriteriRilievi, "CriteriRilievi_ACT", &TMenuGEN::CriteriRilievi_Click},
-                {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click}};
+                {TestoCriteriFhwa, "CriteriFhwa_ACT", &TMenuGEN::CriteriFhwa_Click},
+                {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click},
+                {TestoSalvaCasi, "SalvaCasiRilievi_ACT", &TMenuGEN::SalvaCasiRilievi_Click},
+                {TestoConfrontaScenari, "ConfrontaScenari_ACT", &TMenuGEN::ConfrontaScenari_Click}};
     for (const auto& voce : voci) {
         auto* azione = new QAction(QString::fromUtf8(voce.testo), ui_->Riepilogo_TXT);
         azione->setObjectName(voce.nome);
@@ -210,6 +218,8 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
         tipoImportato_ = file.formato->tipo;
         colonneImportate_ = riepilogo_.numeroColonne();
         graficoConfronto_.reset();
+        criteriEsito_.reset();
+        casiEsito_.reset();
         std::vector<std::string> etichette;
         for (const RigaRiepilogo& riga : righeRiepilogo_)
             etichette.push_back(riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome);
@@ -271,8 +281,12 @@ void TMenuGEN::ConfrontaRilievi_Click()
             ConfrontaRilievi(tabella_, riepilogo_, righeRiepilogo_, colonneImportate_, *tipoImportato_,
                              LeggiRilievi(percorsi.front()), criteri_, separatore_);
         GraficoConfronto grafico = ModelloGraficoConfronto(esito, criteri_, separatore_);
+        Griglia criteri = GrigliaCriteri(esito, separatore_);
+        Griglia casi = GrigliaCasi(esito, criteri_, separatore_);
         riepilogo_ = std::move(esito.riepilogo);
         graficoConfronto_ = std::move(grafico);
+        criteriEsito_ = std::move(criteri);
+        casiEsito_ = std::move(casi);
         if (Confronto_ != nullptr)
             Confronto_->mostraGrafico(*graficoConfronto_);
         aggiornaGriglie();
@@ -290,8 +304,28 @@ void TMenuGEN::CriteriRilievi_Click()
     };
     if (!piattaforma_.chiediNumeri(TestoCriteriRilievi, campi))
         return;
-    criteri_ = {campi[0].valore, campi[1].valore, campi[2].valore, campi[3].valore};
+    criteri_ = {campi[0].valore, campi[1].valore, campi[2].valore, campi[3].valore, Guida::Propria};
     piattaforma_.messaggio("I criteri valgono dal prossimo confronto con i rilievi.");
+}
+
+void TMenuGEN::CriteriFhwa_Click()
+{
+    criteri_ = CriteriFhwa();
+    piattaforma_.messaggio(
+        "I criteri della FHWA (Traffic Analysis Toolbox vol. III, 2004; TAG M3.1) valgono dal "
+        "prossimo confronto con i rilievi.");
+}
+
+void TMenuGEN::SalvaCasiRilievi_Click()
+{
+    esegui([this] {
+        if (!casiEsito_) {
+            piattaforma_.messaggio("Prima confronta la simulazione con i rilievi (\"" +
+                                   std::string(TestoConfrontaRilievi) + "\")");
+            return;
+        }
+        SalvaGriglia(*casiEsito_, "Casi");
+    });
 }
 
 void TMenuGEN::GraficoRilievi_Click()
@@ -308,6 +342,47 @@ void TMenuGEN::GraficoRilievi_Click()
         Confronto_->show();
         Confronto_->raise();
         Confronto_->activateWindow();
+    });
+}
+
+void TMenuGEN::ConfrontaScenari_Click()
+{
+    esegui([this] {
+        piattaforma_.messaggio(
+            "Scegli i file di uno scenario per volta (un file, i file dei suoi run o una lista "
+            ".att); il primo e' la base. Annulla quando li hai scelti tutti.");
+        std::vector<std::vector<std::string>> file;
+        for (std::vector<std::string> percorsi;
+             !(percorsi = piattaforma_.apriFile(DialogoApri_Scenario_)).empty();)
+            file.push_back(std::move(percorsi));
+        if (file.size() < 2) {
+            piattaforma_.messaggio("Per un confronto servono almeno due scenari");
+            return;
+        }
+        std::vector<Scenario> scenari;
+        for (const std::vector<std::string>& percorsi : file) {
+            std::string nome = NomeScenario(percorsi);
+            for (int n = 2; std::any_of(scenari.begin(), scenari.end(),
+                                        [&](const Scenario& altro) { return altro.nome == nome; });
+                 ++n)
+                nome = NomeScenario(percorsi) + " (" + std::to_string(n) + ")";
+            scenari.push_back(LeggiScenario(nome, percorsi, separatore_, opzioniRun_));
+        }
+        const TipoFile tipo = scenari.front().tipo;
+        EsitoScenari esito = ConfrontaScenari(scenari, tipo, opzioniRun_.confidenza, separatore_);
+        const std::string testo = TestoEsitoScenari(esito, scenari, opzioniRun_.confidenza, separatore_);
+        // Neither the correction nor the field data apply to this table.
+        riepilogo_ = std::move(esito.confronto);
+        tabella_ = std::move(esito.soloIn);
+        righeRiepilogo_.clear();
+        tipoImportato_.reset();
+        colonneImportate_ = riepilogo_.numeroColonne();
+        graficoConfronto_.reset();
+        criteriEsito_.reset();
+        casiEsito_.reset();
+        modelloRiepilogo_.impostaEtichetteRighe({});
+        aggiornaGriglie();
+        piattaforma_.messaggio(testo);
     });
 }
 
@@ -369,7 +444,20 @@ void TMenuGEN::SalvaTabella_BTNClick()
 
 void TMenuGEN::SalvaRiepilogo_BTNClick()
 {
-    esegui([this] { SalvaGriglia(riepilogo_, "Riepilogo"); });
+    esegui([this] {
+        if (!criteriEsito_) {
+            SalvaGriglia(riepilogo_, "Riepilogo");
+            return;
+        }
+        // After a comparison the summary goes with the guideline's criteria (and a workbook with the cases).
+        const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
+        if (percorso.empty()) {
+            piattaforma_.messaggio("Devi indicare il nome di un file");
+            return;
+        }
+        ScriviRiepilogoConfronto(riepilogo_, *criteriEsito_, *casiEsito_, percorso,
+                                 FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1), separatore_);
+    });
 }
 
 void TMenuGEN::SalvaGriglia(Griglia& griglia, const char* nomeFoglio)

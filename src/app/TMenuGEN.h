@@ -92,6 +92,15 @@ class TMenuGEN : public QWidget
     void CriteriRilievi_Click();
     // "Grafico simulati e rilevati...": the chart of the last comparison.
     void GraficoRilievi_Click();
+    // "Criteri FHWA del confronto con i rilievi": the FHWA table for the next comparisons, until the
+    // user's own criteria are set again.
+    void CriteriFhwa_Click();
+    // "Salva i casi del confronto...": every case of the last comparison with its GEH, as text or workbook.
+    void SalvaCasiRilievi_Click();
+    // "Confronta scenari...": the files of each scenario, one open dialog per scenario (the first the
+    // base) until one is cancelled; the comparison takes the summary's place, the rows missing from
+    // some scenario the detail table's.
+    void ConfrontaScenari_Click();
 
   protected:
     // A single local .mes or .rsz file dropped on the window is imported once the drop is over;
@@ -127,6 +136,9 @@ class TMenuGEN : public QWidget
     int colonneImportate_ = 0;
     CriteriConfronto criteri_;
     std::optional<GraficoConfronto> graficoConfronto_;
+    // The last comparison's criteria and cases, saved with the summary until the next import.
+    std::optional<Griglia> criteriEsito_;
+    std::optional<Griglia> casiEsito_;
     std::unique_ptr<TConfronto> Confronto_;
     ModelloGriglia modelloTabella_;
     ModelloGriglia modelloRiepilogo_;
@@ -143,6 +155,7 @@ class TMenuGEN : public QWidget
                               {},
                               {{"Cartella di lavoro di Excel", "*.xlsx", "xlsx"}},
                               0};
+    DialogoFile DialogoApri_Scenario_{"File della simulazione", "*.mes *.rsz *.att", "mes", false, {}, {}, 0};
     DialogoFile DialogoApri_Rilievi_{
         "File dei rilievi", "*.csv", "csv", false, {}, {{"File di testo", "*.txt", "txt"}}, 0};
     TDiagrammi* Diagrammi_ = nullptr;

@@ -26,4 +26,8 @@ int ComandoChart(const QStringList& argomenti);
 // With --png it draws with the window's widgets, and needs a QApplication.
 int ComandoValida(const QStringList& argomenti);
 
+// compare --scenario NAME=FILE[,FILE...] --scenario ... [--summary OUT] [--workbook OUT]
+//         [--confidence 0.95] [--decimal-separator SEP]
+int ComandoScenari(const QStringList& argomenti);
+
 } // namespace marvento::cli

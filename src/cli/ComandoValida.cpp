@@ -9,6 +9,7 @@
 #include "analisi/ConfrontoRilievi.h"
 #include "lettori/Rilievi.h"
 #include "testo/Errore.h"
+#include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
 
 #include <QFileInfo>
@@ -28,6 +29,7 @@ struct OpzioniValida
     std::vector<std::string> file;
     std::string rilievi;
     std::string riepilogo; // empty: printed
+    std::string casi;      // empty: none
     std::string png;       // empty: no chart
     QSize dimensione{640, 480};
     CriteriConfronto criteri;
@@ -51,7 +53,17 @@ void AggiungiOpzioni(QCommandLineParser& parser)
         {"summary",
          "Salva il riepilogo in OUT (testo tabulato; cartella di lavoro di Excel se OUT finisce in .xlsx).",
          "OUT"});
+    parser.addOption(
+        {"cases",
+         "Salva i casi (misura o sezione e intervallo, flussi orari, GEH) in OUT (testo tabulato; "
+         "cartella di lavoro di Excel se OUT finisce in .xlsx).",
+         "OUT"});
     parser.addOption({"png", "Salva il grafico dei veicoli simulati e rilevati in OUT (.png).", "OUT"});
+    parser.addOption(
+        {"criteria",
+         "I criteri: own (le soglie delle opzioni seguenti, predefinito) o fhwa (la tabella della "
+         "FHWA, Traffic Analysis Toolbox vol. III, usata anche da TAG M3.1).",
+         "GUIDA", "own"});
     AggiungiDimensione(parser, "640x480");
     parser.addOption({"geh-threshold", "Soglia del GEH (predefinita 5).", "GEH", "5"});
     parser.addOption(
@@ -70,9 +82,22 @@ void AggiungiOpzioni(QCommandLineParser& parser)
                                  "FILE...");
 }
 
-// The criteria: each a number in its range.
+// The criteria: the FHWA table, or each a number in its range.
 std::optional<int> LeggiCriteri(const QCommandLineParser& parser, CriteriConfronto& criteri)
 {
+    const QString guida = parser.value("criteria");
+    if (guida == QStringLiteral("fhwa")) {
+        for (const char* soglia : {"geh-threshold", "geh-share", "time-tolerance", "time-tolerance-seconds"})
+            if (parser.isSet(soglia))
+                return ErroreUso(parser,
+                                 QStringLiteral("Con --criteria fhwa le soglie sono quelle della tabella: "
+                                                "--%1 non si indica.")
+                                     .arg(QString::fromUtf8(soglia)));
+        criteri = CriteriFhwa();
+        return std::nullopt;
+    }
+    if (guida != QStringLiteral("own"))
+        return ErroreUso(parser, QStringLiteral("--criteria vale own o fhwa."));
     const struct
     {
         const char* nome;
@@ -108,22 +133,25 @@ std::optional<int> ControllaUscite(const QCommandLineParser& parser, const Opzio
         const QString ca = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
         return a == b || (!ca.isEmpty() && ca == QFileInfo(QString::fromStdString(b)).canonicalFilePath());
     };
-    for (const std::string* uscita : {&opzioni.riepilogo, &opzioni.png})
+    const std::string* uscite[] = {&opzioni.riepilogo, &opzioni.png, &opzioni.casi};
+    for (const std::string* uscita : uscite)
         for (const std::string& ingresso : ingressi)
             if (!uscita->empty() && stesso(*uscita, ingresso))
                 return ErroreUso(parser,
                                  QStringLiteral("--summary e --png non possono indicare un file letto."));
     if (!opzioni.png.empty() && opzioni.png == opzioni.riepilogo)
         return ErroreUso(parser, QStringLiteral("--summary e --png indicano lo stesso file."));
+    if (!opzioni.casi.empty() && (opzioni.casi == opzioni.riepilogo || opzioni.casi == opzioni.png))
+        return ErroreUso(parser, QStringLiteral("--cases indica lo stesso file di --summary o --png."));
     return std::nullopt;
 }
 
 std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argomenti, OpzioniValida& opzioni)
 {
-    if (const auto uscita = AnalizzaComuni(parser, argomenti,
-                                           {"observed", "summary", "png", "size", "geh-threshold",
-                                            "geh-share", "time-tolerance", "time-tolerance-seconds",
-                                            "confidence", "tolerance", "decimal-separator"}))
+    if (const auto uscita = AnalizzaComuni(
+            parser, argomenti,
+            {"observed", "summary", "cases", "png", "size", "criteria", "geh-threshold", "geh-share",
+             "time-tolerance", "time-tolerance-seconds", "confidence", "tolerance", "decimal-separator"}))
         return uscita;
     if (!parser.isSet("observed"))
         return ErroreUso(parser, QStringLiteral("Manca l'opzione --observed."));
@@ -138,6 +166,8 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
         opzioni.riepilogo = assoluto(parser.value("summary"));
     if (parser.isSet("png"))
         opzioni.png = assoluto(parser.value("png"));
+    if (parser.isSet("cases"))
+        opzioni.casi = assoluto(parser.value("cases"));
     if (const auto uscita = ControllaUscite(parser, opzioni))
         return uscita;
     if (const auto uscita = LeggiDimensione(parser, opzioni.dimensione))
@@ -181,10 +211,15 @@ int ComandoValida(const QStringList& argomenti)
         if (!opzioni.png.empty())
             immagine =
                 ImmagineGrafico(ModelloGraficoConfronto(esito, opzioni.criteri, opzioni.separatore), opzioni);
+        const Griglia criteri = GrigliaCriteri(esito, opzioni.separatore);
+        const Griglia casi = GrigliaCasi(esito, opzioni.criteri, opzioni.separatore);
         if (opzioni.riepilogo.empty())
             StampaTabella(esito.riepilogo);
         else
-            ScriviGriglia(esito.riepilogo, opzioni.riepilogo, "Riepilogo", opzioni.separatore);
+            ScriviRiepilogoConfronto(esito.riepilogo, criteri, casi, opzioni.riepilogo,
+                                     NomeCartellaExcel(opzioni.riepilogo), opzioni.separatore);
+        if (!opzioni.casi.empty())
+            ScriviGriglia(casi, opzioni.casi, "Casi", opzioni.separatore);
         if (!opzioni.png.empty())
             ScriviFileIntero(opzioni.png, immagine);
         const std::string riassunto = TestoEsitoConfronto(esito, opzioni.criteri, opzioni.separatore);

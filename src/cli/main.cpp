@@ -57,6 +57,8 @@ const Comando kComandi[] = {
     {"chart", "disegna un parametro di una misura o sezione e lo salva come immagine", ComandoChart, Sempre},
     {"validate", "confronta la simulazione con i rilievi (GEH dei conteggi, tempi e velocita')",
      ComandoValida, ConPng},
+    {"compare", "mette a confronto piu' scenari: differenze e loro significativita' (test di Welch sui run)",
+     ComandoScenari, nullptr},
 };
 
 // From the raw arguments: the application object depends on it and must exist before Qt reads them.

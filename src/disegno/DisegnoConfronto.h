@@ -5,6 +5,9 @@
 
 #include <QChart>
 
+#include <vector>
+
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -25,12 +28,20 @@ class DisegnoConfronto : public QChart
     void applica(const GraficoConfronto& modello);
 
     QScatterSeries* punti() const { return punti_; }
+    // The points with a GEH not below the threshold, drawn over the others and labelled.
+    QScatterSeries* fuori() const { return fuori_; }
+    const std::vector<QGraphicsSimpleTextItem*>& etichette() const { return etichette_; }
     QLineSeries* diagonale() const { return diagonale_; }
     QLineSeries* sopra() const { return sopra_; }
     QLineSeries* sotto() const { return sotto_; }
 
   private:
+    // The labels follow their points when the plot area moves or resizes.
+    void posizionaEtichette();
+
     QScatterSeries* punti_;
+    QScatterSeries* fuori_;
+    std::vector<QGraphicsSimpleTextItem*> etichette_;
     QLineSeries* diagonale_;
     QLineSeries* sopra_;
     QLineSeries* sotto_;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -908,7 +909,7 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     confronta->trigger();
     ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
     ASSERT_EQ(finta.messaggi().size(), 1u);
-    EXPECT_NE(finta.messaggi()[0].find("Righe con esito OK: 2 su 2 (100,000 %)"), std::string::npos);
+    EXPECT_NE(finta.messaggi()[0].find("Righe con esito OK: 2 su 2 (100 %)"), std::string::npos);
     EXPECT_NE(finta.messaggi()[0].find("riga 4 (numero 7)"), std::string::npos);
     ASSERT_EQ(finestra.riepilogo().numeroColonne(), proprie + 9);
     EXPECT_EQ(finestra.riepilogo().cella(4, 2), "rampa");
@@ -944,6 +945,28 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     QTest::mouseClick(finestraGrafico->Salva_BTN(), Qt::LeftButton);
     EXPECT_EQ(LeggiFile(png).substr(1, 3), "PNG");
     EXPECT_TRUE(finta.errori().empty());
+    // With a GEH threshold of 0.5 both cases fail: drawn again in red, each labelled by its number.
+    ASSERT_EQ(finestraGrafico->fuori()->count(), 2);
+    ASSERT_EQ(finestraGrafico->etichette().size(), 2u);
+    EXPECT_EQ(finestraGrafico->etichette()[0]->text(), "1 0-300");
+
+    // The FHWA table: its criteria in the message, after the summary when saved; the cases apart.
+    finta.box.clear();
+    finestra.Riepilogo_TXT()->findChild<QAction*>("CriteriFhwa_ACT")->trigger();
+    EXPECT_EQ(finestra.criteriConfronto().guida, Guida::Fhwa);
+    finta.risposteApri = {rilievi};
+    confronta->trigger();
+    ASSERT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finta.messaggi()[1].rfind("Criteri FHWA", 0), 0u) << finta.messaggi()[1];
+    EXPECT_EQ(finestra.riepilogo().intestazione(proprie + 3), "GEH<5 [%]");
+    const std::string salvato = Percorso("riepilogo.txt");
+    const std::string casi = Percorso("casi.txt");
+    finta.risposteSalva = {salvato, casi};
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    finestra.Riepilogo_TXT()->findChild<QAction*>("SalvaCasiRilievi_ACT")->trigger();
+    EXPECT_TRUE(finta.errori().empty());
+    EXPECT_NE(LeggiFile(salvato).find("\r\n\r\nCriterio\tConformi\tCasi\t"), std::string::npos);
+    EXPECT_EQ(LeggiFile(casi).rfind("Numero\tNome\tRiga dei rilievi\t", 0), 0u);
 
     // A new import forgets the comparison.
     finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
@@ -952,6 +975,37 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     finta.box.clear();
     grafico->trigger();
     EXPECT_EQ(finta.messaggi().size(), 1u);
+}
+
+// Scenarios from the summary's menu: one dialog per scenario until a cancel; the comparison in the
+// summary, the rows apart in the detail table; fewer than two scenarios change nothing.
+TEST_F(MenuGEN, ScenariDalMenuDelRiepilogo)
+{
+    auto* azione = finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaScenari_ACT");
+    ASSERT_NE(azione, nullptr);
+    const std::string lista = std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-tempi.att";
+    finta.risposteApri = {lista, ""};
+    azione->trigger();
+    ASSERT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finta.messaggi()[1], "Per un confronto servono almeno due scenari");
+    EXPECT_EQ(finestra.riepilogo().numeroColonne(), 0);
+
+    finta.box.clear();
+    finta.risposteApri = {lista, lista, ""};
+    azione->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    ASSERT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finta.messaggi()[1].rfind("Righe confrontate: 3, base \"esempio-tempi\".", 0), 0u);
+    const Griglia& g = finestra.riepilogo();
+    ASSERT_EQ(g.numeroRighe(), 3);
+    EXPECT_EQ(g.intestazione(3), "esempio-tempi");
+    EXPECT_EQ(g.intestazione(4), "esempio-tempi (2)");
+    EXPECT_EQ(g.intestazione(g.numeroColonne() - 1), "Significativa");
+    // The same runs twice: no difference, and none significant.
+    EXPECT_EQ(g.cella(5, 0), "0,000");
+    EXPECT_EQ(g.cella(g.numeroColonne() - 1, 0), "no");
+    EXPECT_EQ(finestra.tabella().numeroRighe(), 0);
+    EXPECT_EQ(finestra.tabella().intestazione(2), "Presente in");
 }
 
 // A result list through either button: its own type second in both dialogs, the other table

@@ -386,6 +386,60 @@ TEST_F(Runs, RealFileTwiceGivesItsOwnFigures)
     }
 }
 
+// compare: scenarios of three runs each, the first the base; the table, the workbook, the usage.
+TEST_F(Runs, CompareScenarios)
+{
+    // Measurement 1: 50, 52, 54 in the base against 40, 41, 39; measurement 2: 30, 31, 29 against
+    // 30, 32, 31. Measurement 3 exists in the project only.
+    const auto scenario = [&](const std::string& nome, const std::vector<std::vector<const char*>>& vel,
+                              bool terza) {
+        std::string file;
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::vector<Misura> misure = {{"1", {10, 10}, {vel[0][k], vel[0][k]}},
+                                          {"2", {10, 10}, {vel[1][k], vel[1][k]}}};
+            if (terza)
+                misure.push_back({"3", {5, 5}, {"20.0", "20.0"}});
+            file += (k ? "," : "") + Mes(nome + std::to_string(k) + ".mes", misure);
+        }
+        return file;
+    };
+    const std::string base = scenario("base", {{"50.0", "52.0", "54.0"}, {"30.0", "31.0", "29.0"}}, false);
+    const std::string progetto = scenario("prog", {{"40.0", "41.0", "39.0"}, {"30.0", "32.0", "31.0"}}, true);
+    const std::string uscita = (cartella_ / "scenari.txt").string();
+    const std::string cartella = (cartella_ / "scenari.xlsx").string();
+    const Esito esito = Esegui({"--scenario", "Esistente=" + base, "--scenario", "Progetto=" + progetto,
+                                "--summary", uscita, "--workbook", cartella, "--decimal-separator", ","},
+                               "compare");
+    ASSERT_EQ(esito.codice, 0) << esito.err;
+    const auto righe = Celle(Leggi(uscita));
+    ASSERT_EQ(righe.size(), 6u); // header, two rows, an empty line, the rows apart
+    EXPECT_EQ(righe[0],
+              (std::vector<std::string>{"Numero", "Nome", "Grandezza", "Esistente", "Progetto", "Diff.",
+                                        "Diff. [%]", "p", "IC 95 % inf.", "IC 95 % sup.", "Significativa"}));
+    EXPECT_EQ(std::vector<std::string>(righe[1].begin(), righe[1].begin() + 7),
+              (std::vector<std::string>{"1", "Sezione(i) di rilievo 1", "Vel [km/h]", "52,000", "40,000",
+                                        "-12,000", "-23,077"}));
+    EXPECT_EQ(righe[1][10], "s\xEC"); // Windows-1252
+    EXPECT_EQ(righe[2][10], "no");
+    EXPECT_EQ(righe[5][0], "3");
+    EXPECT_EQ(righe[5][2], "Progetto");
+    EXPECT_EQ(Leggi(cartella).substr(0, 2), "PK");
+    EXPECT_NE(esito.out.find("\"Progetto\": 1 differenze significative al 95 %"), std::string::npos)
+        << esito.out;
+
+    const std::vector<std::string> sbagliati[] = {
+        {"--scenario", "A=" + base},
+        {"--scenario", "A=" + base, "--scenario", "B=" + progetto, base},
+        {"--scenario", "A=" + base, "--scenario", "B=" + progetto, "--workbook", uscita},
+        {"--scenario", "A=" + base, "--scenario", "B=" + progetto, "--confidence", "1"},
+    };
+    for (const auto& argomenti : sbagliati)
+        EXPECT_EQ(Esegui(argomenti, "compare").codice, 2);
+    const Esito stesso = Esegui({"--scenario", "A=" + base, "--scenario", "A=" + progetto}, "compare");
+    EXPECT_EQ(stesso.codice, 1);
+    EXPECT_EQ(stesso.err, "Due scenari hanno lo stesso nome \"A\"\n");
+}
+
 // validate on the runs of a scenario: the comparison uses the mean over runs.
 class Validate : public Runs
 {
@@ -421,18 +475,23 @@ TEST_F(Validate, SummaryChartAndCriteria)
                                        "--size", "500x400", "--decimal-separator", ","});
     const Esito esito = Esegui(argomenti, "validate");
     ASSERT_EQ(esito.codice, 0) << esito.err;
+    // The summary, an empty line, the criteria of the guideline.
     const auto righe = Celle(Leggi(riepilogo));
-    ASSERT_EQ(righe.size(), 3u);
+    ASSERT_EQ(righe.size(), 7u);
     EXPECT_EQ(Coda(righe[0]), (std::vector<std::string>{"Veicoli rilevati", "Veicoli simulati", "GEH",
                                                         "GEH<5 [%]", "TdP rilevato [s]", "TdP simulato [s]",
                                                         "Diff. TdP [s]", "Diff. TdP [%]", "Esito"}));
-    EXPECT_EQ(Coda(righe[1]), (std::vector<std::string>{"52,000", "47,500", "1,105", "100,000", "70,000",
-                                                        "77,700", "7,700", "11,000", "OK"}));
-    EXPECT_EQ(Coda(righe[2]),
-              (std::vector<std::string>{"20,000", "15,000", "2,070", "100,000", "", "", "", "", "OK"}));
+    EXPECT_EQ(Coda(righe[1]), (std::vector<std::string>{"52", "47,5", "1,105", "100", "70,000", "77,700",
+                                                        "7,700", "11", "OK"}));
+    EXPECT_EQ(Coda(righe[2]), (std::vector<std::string>{"20", "15", "2,070", "100", "", "", "", "", "OK"}));
+    EXPECT_EQ(righe[3], std::vector<std::string>{""});
+    EXPECT_EQ(righe[4], (std::vector<std::string>{"Criterio", "Conformi", "Casi", "Quota [%]", "Valore",
+                                                  "Richiesto", "Esito"}));
+    EXPECT_EQ(righe[6],
+              (std::vector<std::string>{"Righe con esito OK", "2", "2", "100", "", ">= 85 %", "OK"}));
     EXPECT_EQ(esito.out,
-              "Casi (misura o sezione, intervallo) con GEH < 5: 3 su 3 (100,000 %): raggiunge la quota "
-              "richiesta (85 %).\nRighe con esito OK: 2 su 2 (100,000 %): raggiunge la quota richiesta "
+              "Casi (misura o sezione, intervallo) con GEH < 5: 3 su 3 (100 %): raggiunge la quota "
+              "richiesta (85 %).\nRighe con esito OK: 2 su 2 (100 %): raggiunge la quota richiesta "
               "(85 %).\n");
     // A PNG of the size asked for: width and height stand in its header.
     const std::string immagine = Leggi(png);
@@ -456,11 +515,32 @@ TEST_F(Validate, SummaryChartAndCriteria)
     EXPECT_EQ(tabella[0].back(), "Esito");
     EXPECT_EQ(tabella[1].back(), "OK");
     EXPECT_EQ(tabella[2].back(), "NO");
-    EXPECT_NE(stretto.out.find(
-                  "\nCasi (misura o sezione, intervallo) con GEH < 2: 1 su 3 (33.333 %): non raggiunge"),
-              std::string::npos)
+    EXPECT_NE(
+        stretto.out.find("\nCasi (misura o sezione, intervallo) con GEH < 2: 1 su 3 (33.3 %): non raggiunge"),
+        std::string::npos)
         << stretto.out;
-    EXPECT_NE(stretto.out.find("Righe con esito OK: 1 su 2 (50.000 %)"), std::string::npos);
+    EXPECT_NE(stretto.out.find("Righe con esito OK: 1 su 2 (50 %)"), std::string::npos);
+
+    // The FHWA table: its criteria on standard output, the workbook's sheets, every case with its GEH.
+    argomenti = DueRun();
+    const std::string cartella = (cartella_ / "confronto.xlsx").string();
+    const std::string casi = (cartella_ / "casi.txt").string();
+    argomenti.insert(argomenti.end(), {"--observed", Rilievi(), "--criteria", "fhwa", "--summary", cartella,
+                                       "--cases", casi, "--decimal-separator", ","});
+    const Esito fhwa = Esegui(argomenti, "validate");
+    ASSERT_EQ(fhwa.codice, 0) << fhwa.err;
+    EXPECT_EQ(fhwa.out.rfind("Criteri FHWA", 0), 0u) << fhwa.out;
+    // Hourly 135 against 132: within 100 veh/h; the route of section 1 within a minute.
+    EXPECT_NE(fhwa.out.find("2700: 3 su 3 (100 %), richiesto oltre l'85 %: rispettato."), std::string::npos);
+    EXPECT_NE(fhwa.out.find("se maggiore): 1 su 1 (100 %), richiesto oltre l'85 %: rispettato."),
+              std::string::npos);
+    EXPECT_EQ(Leggi(cartella).substr(0, 2), "PK");
+    const auto righeCasi = Celle(Leggi(casi));
+    ASSERT_EQ(righeCasi.size(), 4u);
+    EXPECT_EQ(righeCasi[0].back(), "Flusso entro la tolleranza FHWA");
+    EXPECT_EQ(righeCasi[1][0], "1");
+    EXPECT_EQ(righeCasi[1][5], "132");
+    EXPECT_EQ(righeCasi[1][6], "135");
 }
 
 TEST_F(Validate, FailuresWriteNothing)
@@ -499,6 +579,8 @@ TEST_F(Validate, FailuresWriteNothing)
         {rilievi, {"--geh-threshold", "0"}, 2, ""},
         {rilievi, {"--geh-share", "120"}, 2, ""},
         {rilievi, {"--time-tolerance", "-1"}, 2, ""},
+        {rilievi, {"--criteria", "fhwa", "--geh-share", "50"}, 2, ""},
+        {rilievi, {"--criteria", "nhs"}, 2, ""},
         {rilievi, {"--summary", rilievi}, 2, ""},
         {"", {}, 2, ""}, // no --observed
     };
@@ -539,10 +621,9 @@ TEST_F(Validate, ResultList)
     ASSERT_EQ(esito.codice, 0) << esito.err;
     const auto righe = Celle(Leggi(riepilogo));
     ASSERT_GE(righe.size(), 3u);
-    EXPECT_EQ(Coda(righe[1]), (std::vector<std::string>{"40,000", "40,000", "0,000", "100,000", "48,150",
-                                                        "48,150", "0,000", "0,000", "OK"}));
-    EXPECT_EQ(Coda(righe[2]),
-              (std::vector<std::string>{"3,000", "0,000", "6,000", "0,000", "90,000", "", "", "", "NO"}));
+    EXPECT_EQ(Coda(righe[1]),
+              (std::vector<std::string>{"40", "40", "0,000", "100", "48,150", "48,150", "0,000", "0", "OK"}));
+    EXPECT_EQ(Coda(righe[2]), (std::vector<std::string>{"3", "0", "6,000", "0", "90,000", "", "", "", "NO"}));
 }
 
 } // namespace

@@ -196,12 +196,12 @@ TEST(ConfrontaRilievi, GehPerIntervalloEPeriodoVelocitaEsitoERigheSenzaMisura)
         EXPECT_EQ(esito.riepilogo.intestazione(proprie + c), intestazioni[static_cast<std::size_t>(c)]);
     EXPECT_EQ(intestazioni[3], "GEH<5 [%]");
     // Whole period of 17 over its two intervals: 72 against 40 in 600 s, hourly 432 and 240.
-    EXPECT_EQ(Dopo(esito.riepilogo, 0, proprie),
-              (std::vector<std::string>{"72,000", "40,000", "10,474", "50,000", "48,000", "50,000", "2,000",
-                                        "4,167", "NO"}));
-    EXPECT_EQ(Dopo(esito.riepilogo, 1, proprie),
-              (std::vector<std::string>{"5,000", "4,000", "1,155", "100,000", "35,000", "30,000", "-5,000",
-                                        "-14,286", "OK"}));
+    EXPECT_EQ(
+        Dopo(esito.riepilogo, 0, proprie),
+        (std::vector<std::string>{"72", "40", "10,474", "50", "48,000", "50,000", "2,000", "4,2", "NO"}));
+    EXPECT_EQ(
+        Dopo(esito.riepilogo, 1, proprie),
+        (std::vector<std::string>{"5", "4", "1,155", "100", "35,000", "30,000", "-5,000", "-14,3", "OK"}));
     // The summary's own cells are those of the import.
     for (int c = 0; c < proprie; ++c)
         EXPECT_EQ(esito.riepilogo.cella(c, 0), g.riepilogo.cella(c, 0));
@@ -210,8 +210,8 @@ TEST(ConfrontaRilievi, GehPerIntervalloEPeriodoVelocitaEsitoERigheSenzaMisura)
     EXPECT_EQ(esito.casi[2].rilevatiOrari, 30.0);
     EXPECT_EQ(
         TestoEsitoConfronto(esito, {}, ','),
-        "Casi (misura o sezione, intervallo) con GEH < 5: 2 su 3 (66,667 %): non raggiunge la quota "
-        "richiesta (85 %).\nRighe con esito OK: 1 su 2 (50,000 %): non raggiunge la quota richiesta "
+        "Casi (misura o sezione, intervallo) con GEH < 5: 2 su 3 (66,7 %): non raggiunge la quota "
+        "richiesta (85 %).\nRighe con esito OK: 1 su 2 (50 %): non raggiunge la quota richiesta "
         "(85 %).\nRighe del file dei rilievi senza misura o sezione nella simulazione: riga 5 (numero 99).");
 
     // A second comparison replaces the first one's columns; a threshold of 11 passes 17.
@@ -224,10 +224,9 @@ TEST(ConfrontaRilievi, GehPerIntervalloEPeriodoVelocitaEsitoERigheSenzaMisura)
     EXPECT_EQ(ancora.riepilogo.intestazione(proprie + 3), "GEH<11 [%]");
     EXPECT_EQ(ancora.riepilogo.cella(proprie + 8, 0), "OK");
     EXPECT_EQ(Dopo(ancora.riepilogo, 1, proprie), std::vector<std::string>(9));
-    EXPECT_EQ(
-        TestoEsitoConfronto(ancora, larghi, ','),
-        "Casi (misura o sezione, intervallo) con GEH < 11: 1 su 2 (50,000 %): non raggiunge la quota "
-        "richiesta (85 %).\nRighe con esito OK: 1 su 1 (100,000 %): raggiunge la quota richiesta (85 %).");
+    EXPECT_EQ(TestoEsitoConfronto(ancora, larghi, ','),
+              "Casi (misura o sezione, intervallo) con GEH < 11: 1 su 2 (50 %): non raggiunge la quota "
+              "richiesta (85 %).\nRighe con esito OK: 1 su 1 (100 %): raggiunge la quota richiesta (85 %).");
 }
 
 TEST(ConfrontaRilievi, TempiEntroIlQuindiciPerCentoOSessantaSecondi)
@@ -238,11 +237,11 @@ TEST(ConfrontaRilievi, TempiEntroIlQuindiciPerCentoOSessantaSecondi)
     // whole period, 80 s against (98.7 * 12 + 101.3 * 15) / 27.
     const std::string rilievi = "Section\tInterval\tCount\tTravel time\n101\t1200\t45\t60\n102\t\t\t80\n";
     const EsitoConfronto esito = Confronta(g, TipoFile::Archi, rilievi);
-    EXPECT_EQ(Dopo(esito.riepilogo, 0, proprie),
-              (std::vector<std::string>{"45,000", "41,000", "1,494", "100,000", "60,000", "50,100", "-9,900",
-                                        "-16,500", "OK"}));
+    EXPECT_EQ(
+        Dopo(esito.riepilogo, 0, proprie),
+        (std::vector<std::string>{"45", "41", "1,494", "100", "60,000", "50,100", "-9,900", "-16,5", "OK"}));
     EXPECT_EQ(Dopo(esito.riepilogo, 1, proprie),
-              (std::vector<std::string>{"", "", "", "", "80,000", "100,144", "20,144", "25,181", "OK"}));
+              (std::vector<std::string>{"", "", "", "", "80,000", "100,144", "20,144", "25,2", "OK"}));
 
     // With 10 s the larger of the two allowances counts: 9.9 s is within 10 s (15 % is 9 s) and
     // 20.1 s is beyond 12 s (15 % of 80 s).
@@ -273,12 +272,11 @@ TEST(ConfrontaRilievi, ConPiuRunLaMediaSuiRun)
     const EsitoConfronto esito = Confronta(
         g, TipoFile::Velocita, "Misura;da;a;Veicoli;Vel\n17;0;300;15;45\n20;;;6;30\n20;300;600;;10\n");
     EXPECT_EQ(Dopo(esito.riepilogo, 0, proprie),
-              (std::vector<std::string>{"15,000", "15,000", "0,000", "100,000", "45,000", "45,000", "0,000",
-                                        "0,000", "OK"}));
+              (std::vector<std::string>{"15", "15", "0,000", "100", "45,000", "45,000", "0,000", "0", "OK"}));
     // The whole period's vehicles: (4 + 0 + 6 + 2) / 2 = 6; its speed is the whole period's.
-    EXPECT_EQ(Dopo(esito.riepilogo, 1, proprie),
-              (std::vector<std::string>{"6,000", "6,000", "0,000", "100,000", "30,000", "23,750", "-6,250",
-                                        "-20,833", "NO"}));
+    EXPECT_EQ(
+        Dopo(esito.riepilogo, 1, proprie),
+        (std::vector<std::string>{"6", "6", "0,000", "100", "30,000", "23,750", "-6,250", "-20,8", "NO"}));
     fs::remove_all(cartella);
 }
 
@@ -349,6 +347,147 @@ TEST(ConfrontaRilievi, GraficoPuntiDiagonaleEBandaDelGeh)
     }
     EXPECT_GT(grafico.sopra.back().y, grafico.massimo);
     EXPECT_EQ(grafico.sopra.back().x, grafico.massimo);
+    // 17 in 300-600 (GEH 15.5) fails and is labelled by number and interval; two points correlate fully.
+    ASSERT_EQ(grafico.fuori.size(), 1u);
+    EXPECT_EQ(grafico.fuori[0].x, 720.0);
+    EXPECT_EQ(grafico.etichetteFuori, std::vector<std::string>{"17 300-600"});
+    EXPECT_EQ(grafico.nomeFuori, "GEH \u2265 5");
+    ASSERT_TRUE(grafico.r2.has_value());
+    EXPECT_DOUBLE_EQ(*grafico.r2, 1.0);
+    EXPECT_EQ(grafico.titolo, "Veicoli/h simulati e rilevati (R\u00B2 = 1)");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The guidelines
+
+// Measurements 1, 2, ... counted over one hour (0-3600), so that counts are hourly flows.
+std::string MesOra(const std::vector<int>& veicoli)
+{
+    std::string testa = "Rilievo dati (dati aggregati)\n\n";
+    std::string dati;
+    for (std::size_t i = 0; i < veicoli.size(); ++i) {
+        const std::string numero = std::to_string(i + 1);
+        testa += "Misura " + std::string(5 - numero.size(), ' ') + numero + ": Sezione(i) di rilievo 3\n";
+        dati += numero + ";   0; 3600; " + std::to_string(veicoli[i]) + "; 50.0;\n";
+    }
+    return testa + "\nMisura;da;a;Veicoli;Vel;\n;;;;Media;\n;;;;tutti;\n" + dati;
+}
+
+std::string CampoOra(const std::vector<int>& veicoli)
+{
+    std::string campo = "Misura;da;a;Veicoli\n";
+    for (std::size_t i = 0; i < veicoli.size(); ++i)
+        campo += std::to_string(i + 1) + ";0;3600;" + std::to_string(veicoli[i]) + "\n";
+    return campo;
+}
+
+TEST(ConfrontaRilievi, FhwaFlussiAlLimiteDiOgniFascia)
+{
+    const struct
+    {
+        int rilevati;
+        int simulati;
+        bool entro;
+    } casi[] = {
+        {600, 700, true},    // 100 veh/h below 700
+        {600, 701, false},   //
+        {699, 800, false},   // 101: 15 % (104.85) is not the allowance below 700
+        {700, 805, true},    // 15 % from 700
+        {700, 806, false},   //
+        {2700, 3105, true},  // 15 % up to 2700
+        {2701, 3101, true},  // 400 veh/h above
+        {2701, 3102, false}, // 15 % (405.15) is not the allowance above 2700
+    };
+    std::vector<int> rilevati, simulati;
+    for (const auto& caso : casi) {
+        rilevati.push_back(caso.rilevati);
+        simulati.push_back(caso.simulati);
+    }
+    const Griglie g = Importa(MesOra(simulati), TipoFile::Velocita);
+    CriteriConfronto fhwa;
+    fhwa.guida = Guida::Fhwa;
+    fhwa.sogliaGeh = 50; // the table's own criteria, whatever else is given
+    const EsitoConfronto esito = Confronta(g, TipoFile::Velocita, CampoOra(rilevati), fhwa);
+    const Griglia tabella = GrigliaCasi(esito, fhwa, ',');
+    ASSERT_EQ(tabella.numeroRighe(), 8);
+    ASSERT_EQ(tabella.numeroColonne(), 10);
+    EXPECT_EQ(tabella.intestazione(8), "GEH<5");
+    for (int r = 0; r < 8; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(tabella.cella(0, r), std::to_string(r + 1));
+        EXPECT_EQ(tabella.cella(3, r), "0");
+        EXPECT_EQ(tabella.cella(4, r), "3600");
+        EXPECT_EQ(tabella.cella(5, r), std::to_string(casi[r].rilevati));
+        EXPECT_EQ(tabella.cella(9, r), casi[r].entro ? "OK" : "NO");
+    }
+    // 600 against 700: GEH 3.922.
+    EXPECT_EQ(tabella.cella(7, 0), "3,922");
+    EXPECT_EQ(tabella.cella(8, 0), "OK");
+    ASSERT_EQ(esito.verifiche.size(), 5u);
+    EXPECT_EQ(esito.verifiche[0].conformi, 4);
+    EXPECT_EQ(esito.verifiche[0].casi, 8);
+    EXPECT_FALSE(esito.verifiche[0].rispettato);
+    // The journey-time criterion has nothing to judge in a table of speeds.
+    EXPECT_FALSE(esito.verifiche[4].valutabile);
+}
+
+TEST(ConfrontaRilievi, FhwaOltreL85PerCentoSommeETempi)
+{
+    // 20 hourly flows, 17 equal to the count and 3 of 300 against 100: exactly 85 % meet the GEH and
+    // the flow allowance, which the table does not take ("more than"), one's own guideline does.
+    std::vector<int> simulati(20, 100), rilevati(20, 100);
+    simulati[0] = simulati[1] = simulati[2] = 300;
+    const Griglie g = Importa(MesOra(simulati), TipoFile::Velocita);
+    const EsitoConfronto propria = Confronta(g, TipoFile::Velocita, CampoOra(rilevati));
+    EXPECT_TRUE(propria.verifiche[0].rispettato);
+    EXPECT_EQ(
+        TestoEsitoConfronto(propria, {}, ','),
+        "Casi (misura o sezione, intervallo) con GEH < 5: 17 su 20 (85 %): raggiunge la quota richiesta "
+        "(85 %).\nRighe con esito OK: 17 su 20 (85 %): raggiunge la quota richiesta (85 %).");
+    const EsitoConfronto fhwa = Confronta(g, TipoFile::Velocita, CampoOra(rilevati), CriteriFhwa());
+    EXPECT_EQ(
+        TestoEsitoConfronto(fhwa, CriteriFhwa(), ','),
+        "Criteri FHWA (Traffic Analysis Toolbox vol. III, 2004; TAG M3.1) sui flussi orari: i veicoli di "
+        "ogni intervallo sono riportati all'ora prima del confronto.\n"
+        "Flussi entro 100 veicoli/h sotto 700, entro il 15 % da 700 a 2700, entro 400 veicoli/h oltre "
+        "2700: 17 su 20 (85 %), richiesto oltre l'85 %: non rispettato.\n"
+        "Somma dei flussi entro il 5 %: 30 %: non rispettato.\n"
+        "Flussi con GEH < 5: 17 su 20 (85 %), richiesto oltre l'85 %: non rispettato.\n"
+        "GEH della somma dei flussi < 4: 12,5: non rispettato.\n"
+        "Tempi di percorrenza entro il 15 % (o 60 s, se maggiore): nessun tempo di percorrenza "
+        "confrontato.");
+    const Griglia criteri = GrigliaCriteri(fhwa, ',');
+    ASSERT_EQ(criteri.numeroRighe(), 5);
+    EXPECT_EQ(criteri.cella(1, 0), "17");
+    EXPECT_EQ(criteri.cella(2, 0), "20");
+    EXPECT_EQ(criteri.cella(3, 0), "85");
+    EXPECT_EQ(criteri.cella(5, 0), "> 85 %");
+    EXPECT_EQ(criteri.cella(6, 0), "NO");
+    EXPECT_EQ(criteri.cella(4, 1), "30");
+    EXPECT_EQ(criteri.cella(5, 1), "<= 5 %");
+    EXPECT_EQ(criteri.cella(6, 4), "");
+
+    // The sums at their edges: 2100 against 2000 is 5 %; 120 against 80 gives a GEH of 4, not below it.
+    const struct
+    {
+        std::vector<int> simulati, rilevati;
+        bool somma, geh;
+    } somme[] = {{{1050, 1050}, {1000, 1000}, true, true}, {{60, 60}, {40, 40}, false, false}};
+    for (const auto& caso : somme) {
+        const EsitoConfronto esito = Confronta(Importa(MesOra(caso.simulati), TipoFile::Velocita),
+                                               TipoFile::Velocita, CampoOra(caso.rilevati), CriteriFhwa());
+        EXPECT_EQ(esito.verifiche[1].rispettato, caso.somma);
+        EXPECT_EQ(esito.verifiche[3].rispettato, caso.geh);
+    }
+
+    // Journey times: 101 simulated at 50.1 s against 60 observed, 102 at 100.144 s against 80: both
+    // beyond 15 % and within a minute, which is the larger allowance.
+    const EsitoConfronto tempi = Confronta(Importa(kRsz, TipoFile::Archi), TipoFile::Archi,
+                                           "Sezione;TdP\n101;60\n102;80\n", CriteriFhwa());
+    EXPECT_EQ(tempi.verifiche[4].conformi, 2);
+    EXPECT_EQ(tempi.verifiche[4].casi, 2);
+    EXPECT_TRUE(tempi.verifiche[4].rispettato);
+    EXPECT_FALSE(tempi.verifiche[0].valutabile);
 }
 
 } // namespace

@@ -8,10 +8,11 @@ piu_run.py's generator, or a result list by liste.py's) and field files of every
 separated, decimal "," or ".", Windows-1252, UTF-8 with or without its mark, Italian or English
 names in any order, intervals as "da"/"a", "start-end" or the end, rows for the whole period,
 rows of numbers the simulation lacks), runs `marvento-cli validate FILE... --observed FIELD
---summary OUT --decimal-separator SEP` with criteria drawn at random, and compares the summary's
-bytes and the summing-up with what it works out here: every run read by riferimento.py, the
-counts as hourly flows, each GEH, the share of cases below the threshold, the speeds or times
-and the tolerance, the verdict. A field file spoiled on purpose must fail with exit status 1, a
+--summary OUT --decimal-separator SEP` with criteria drawn at random (one's own thresholds or the
+FHWA table), and compares the summary's bytes (the summary, an empty line, the criteria) and the
+summing-up with what it works out here: every run read by riferimento.py, the counts as hourly
+flows, each GEH, the share of cases below the threshold, the speeds or times and the tolerance,
+the verdict, each criterion of the guideline. A field file spoiled on purpose must fail with exit status 1, a
 message naming its line and no summary written. Exit status 0 when everything agrees, 1
 otherwise, 77 when the CLI is missing.
 """
@@ -121,6 +122,16 @@ def testo_legenda(x, sep):
     return t.replace(".", sep)
 
 
+def breve(x, sep):
+    """Counts and shares: one decimal at most, none for a whole figure."""
+    t = "%.1f" % x
+    if t.endswith(".0"):
+        t = t[:-2]
+    if t == "-0":
+        t = "0"
+    return t.replace(".", sep)
+
+
 def colonne(tipo, criteri, sep, unita):
     v, u = ("Vel", unita) if tipo == "mes" else ("TdP", " [s]")
     ril, sim = (" rilevata", " simulata") if tipo == "mes" else (" rilevato", " simulato")
@@ -129,7 +140,8 @@ def colonne(tipo, criteri, sep, unita):
 
 
 def confronta_misura(s, m, periodo, intervalli, tipo, criteri):
-    """The nine cells' values (None for empty), the cases' GEH and the verdict."""
+    """The nine cells' values (None for empty), the cases (hourly observed, simulated, GEH), the verdict
+    and, for a travel time compared, whether it is within the tolerance."""
     durata_tot = sum(a - da for da, a in s.intervalli)
     sim_tot = sum(s.veicoli(m, i) for i in range(len(s.intervalli)))
     casi, ril, sim, dur = [], 0.0, 0.0, 0.0
@@ -139,15 +151,16 @@ def confronta_misura(s, m, periodo, intervalli, tipo, criteri):
         da, a = s.intervalli[i]
         c = s.veicoli(m, i)
         ril, sim, dur = ril + riga["veicoli"], sim + c, dur + (a - da)
-        casi.append(geh(orario(c, a - da), orario(riga["veicoli"], a - da)))
+        casi.append((orario(riga["veicoli"], a - da), orario(c, a - da)))
     g = None
     if periodo is not None and periodo["veicoli"] is not None:
         ril, sim, dur = periodo["veicoli"], sim_tot, durata_tot
         if not casi:
-            casi.append(geh(orario(sim, dur), orario(ril, dur)))
+            casi.append((orario(ril, dur), orario(sim, dur)))
+    casi = [(r, c, geh(c, r)) for r, c in casi]
     if casi:
         g = geh(orario(sim, dur), orario(ril, dur))
-    quota = 100.0 * sum(1 for x in casi if x < criteri["geh"]) / len(casi) if casi else None
+    quota = 100.0 * sum(1 for _, _, x in casi if x < criteri["geh"]) / len(casi) if casi else None
 
     oss = sval = None
     con_valore = False
@@ -160,25 +173,101 @@ def confronta_misura(s, m, periodo, intervalli, tipo, criteri):
             oss = sum(o for o, _ in coppie) / len(coppie)
             sval = None if any(x is None for _, x in coppie) else sum(x for _, x in coppie) / len(coppie)
     ok = g is None or g < criteri["geh"]
+    valore_ok = None
     if con_valore:
         if sval is None:
-            ok = False
+            valore_ok = False
         else:
             ammesso = criteri["pct"] / 100.0 * oss
             if tipo == "rsz":
                 ammesso = max(ammesso, criteri["sec"])
-            ok = ok and abs(sval - oss) <= ammesso
+            valore_ok = abs(sval - oss) <= ammesso
+        ok = ok and valore_ok
     diff = None if sval is None or oss is None else sval - oss
     valori = [ril if casi else None, sim if casi else None, g, quota, oss, sval, diff,
               None if diff is None else 100.0 * diff / oss]
-    return valori, casi, ok
+    return valori, casi, ok, valore_ok
 
 
-def quota_testo(parte, tutto, criteri, sep):
-    q = 100.0 * parte / tutto
-    return "%d su %d (%s %%): %s la quota richiesta (%s %%)" % (
-        parte, tutto, rif.formatta_decimale(Fraction(q), sep), "raggiunge" if q >= criteri["quota"] else
-        "non raggiunge", testo_legenda(criteri["quota"], sep))
+def entro(scarto, ammesso):
+    return abs(scarto) <= ammesso * (1 + 1e-12) + 1e-12
+
+
+def tolleranza_fhwa(ril):
+    return 100.0 if ril < 700 else 0.15 * ril if ril <= 2700 else 400.0
+
+
+def quota(criterio, conformi, casi, richiesta, oltre, senza):
+    rispettato = casi > 0 and (100.0 * conformi > richiesta * casi if oltre else 100.0 * conformi >= richiesta * casi)
+    return {"criterio": criterio, "quota": True, "conformi": conformi, "casi": casi, "richiesta": richiesta,
+            "oltre": oltre, "valutabile": casi > 0, "rispettato": rispettato, "senza": senza}
+
+
+def verifiche(casi, ok, confrontate, tempi, criteri, sep):
+    """The guideline's criteria as the README lists them."""
+    nessuno = "nessun conteggio rilevato"
+    if not criteri.get("fhwa"):
+        return [quota("Casi (misura o sezione, intervallo) con GEH < " + testo_legenda(criteri["geh"], sep),
+                      sum(1 for _, _, x in casi if x < criteri["geh"]), len(casi), criteri["quota"], False, nessuno),
+                quota("Righe con esito OK", ok, confrontate, criteri["quota"], False, "nessuna riga confrontata")]
+    ril = sum(r for r, _, _ in casi)
+    sim = sum(c for _, c, _ in casi)
+    somma = {"criterio": "Somma dei flussi entro il 5 %", "quota": False, "valutabile": bool(casi) and ril > 0,
+             "richiesto": "<= 5 %", "senza": nessuno}
+    somma["valore"] = 100.0 * (sim - ril) / ril if somma["valutabile"] else 0.0
+    somma["rispettato"] = somma["valutabile"] and entro(sim - ril, 0.05 * ril)
+    g = geh(sim, ril)
+    return [quota("Flussi entro 100 veicoli/h sotto 700, entro il 15 % da 700 a 2700, entro 400 veicoli/h oltre 2700",
+                  sum(1 for r, c, _ in casi if entro(c - r, tolleranza_fhwa(r))), len(casi), 85.0, True, nessuno),
+            somma,
+            quota("Flussi con GEH < 5", sum(1 for _, _, x in casi if x < 5.0), len(casi), 85.0, True, nessuno),
+            {"criterio": "GEH della somma dei flussi < 4", "quota": False, "valutabile": bool(casi), "valore": g,
+             "richiesto": "< 4", "rispettato": bool(casi) and g < 4.0, "senza": nessuno},
+            quota("Tempi di percorrenza entro il 15 % (o 60 s, se maggiore)", sum(1 for t in tempi if t), len(tempi),
+                  85.0, True, "nessun tempo di percorrenza confrontato")]
+
+
+def testo_quota(v, sep):
+    return "%d su %d (%s %%)" % (v["conformi"], v["casi"], breve(100.0 * v["conformi"] / v["casi"], sep))
+
+
+def testo_verifiche(vv, criteri, sep):
+    if not criteri.get("fhwa"):
+        return "\n".join(v["criterio"] + ": " + (v["senza"] + "." if not v["valutabile"] else
+                          testo_quota(v, sep) + ": " + ("raggiunge" if v["rispettato"] else "non raggiunge") +
+                          " la quota richiesta (%s %%)." % testo_legenda(criteri["quota"], sep)) for v in vv)
+    righe = ["Criteri FHWA (Traffic Analysis Toolbox vol. III, 2004; TAG M3.1) sui flussi orari: i veicoli di ogni "
+             "intervallo sono riportati all'ora prima del confronto."]
+    for v in vv:
+        t = v["criterio"] + ": "
+        if not v["valutabile"]:
+            righe.append(t + v["senza"] + ".")
+            continue
+        if v["quota"]:
+            t += testo_quota(v, sep) + ", richiesto oltre l'85 %"
+        else:
+            t += breve(v["valore"], sep) + (" %" if v["richiesto"].endswith("%") else "")
+        righe.append(t + ": " + ("rispettato" if v["rispettato"] else "non rispettato") + ".")
+    return "\n".join(righe)
+
+
+def griglia_criteri(vv, sep):
+    g = rif.Griglia(["Criterio", "Conformi", "Casi", "Quota [%]", "Valore", "Richiesto", "Esito"], 0)
+    for v in vv:
+        celle = [v["criterio"]] + [""] * 6
+        if v["quota"]:
+            celle[1], celle[2] = str(v["conformi"]), str(v["casi"])
+            if v["valutabile"]:
+                celle[3] = breve(100.0 * v["conformi"] / v["casi"], sep)
+            celle[5] = ("> " if v["oltre"] else ">= ") + testo_legenda(v["richiesta"], sep) + " %"
+        else:
+            if v["valutabile"]:
+                celle[4] = breve(v["valore"], sep)
+            celle[5] = v["richiesto"]
+        if v["valutabile"]:
+            celle[6] = "OK" if v["rispettato"] else "NO"
+        g.celle.append(celle)
+    return rif.esporta(g)
 
 
 def attesi(percorsi, tipo, sep, campo, criteri):
@@ -220,28 +309,29 @@ def attesi(percorsi, tipo, sep, campo, criteri):
 
     velocita = righe[0][2]  # the summary's speed header, with its unit
     griglia = rif.Griglia(righe[0] + colonne(tipo, criteri, sep, velocita[velocita.rfind(" ["):]), 0)
-    casi = ok = confrontate = sotto = 0
+    casi, tempi = [], []
+    ok = confrontate = 0
     for m, riga in enumerate(righe[1:]):
         celle = riga + [""] * 9
         if m in periodo or m in intervalli:
-            valori, gehs, esito = confronta_misura(s, m, periodo.get(m), intervalli.get(m, []), tipo, criteri)
+            valori, nuovi, esito, valore_ok = confronta_misura(s, m, periodo.get(m), intervalli.get(m, []), tipo,
+                                                               criteri)
             for c, x in enumerate(valori):
                 if x is not None:
-                    celle[len(riga) + c] = rif.formatta_decimale(Fraction(x), sep)
+                    celle[len(riga) + c] = breve(x, sep) if c in (0, 1, 3, 7) else rif.formatta_decimale(Fraction(x), sep)
             celle[-1] = "OK" if esito else "NO"
-            casi += len(gehs)
-            sotto += sum(1 for x in gehs if x < criteri["geh"])
+            casi += nuovi
+            if tipo == "rsz" and valore_ok is not None:
+                tempi.append(valore_ok)
             confrontate += 1
             ok += 1 if esito else 0
         griglia.celle.append(celle)
-    testo = "Casi (misura o sezione, intervallo) con GEH < %s: %s.\nRighe con esito OK: %s." % (
-        testo_legenda(criteri["geh"], sep),
-        quota_testo(sotto, casi, criteri, sep) if casi else "nessun conteggio rilevato",
-        quota_testo(ok, confrontate, criteri, sep) if confrontate else "nessuna riga confrontata")
+    vv = verifiche(casi, ok, confrontate, tempi, criteri, sep)
+    testo = testo_verifiche(vv, criteri, sep)
     if senza:
         testo += "\nRighe del file dei rilievi senza misura o sezione nella simulazione: " + ", ".join(
             "riga %d (numero %d)" % (r["riga"], r["numero"]) for r in senza) + "."
-    return rif.esporta(griglia), testo + "\n"
+    return rif.esporta(griglia) + b"\r\n" + griglia_criteri(vv, sep), testo + "\n"
 
 
 # --- field files ---------------------------------------------------------------------------------
@@ -343,6 +433,9 @@ def scrivi_campo(rng, percorso, righe, tipo, guasto=None):
 
 def criteri_a_caso(rng):
     criteri = {"geh": 5.0, "quota": 85.0, "pct": 15.0, "sec": 60.0}
+    if rng.random() < 0.25:
+        criteri["fhwa"] = True
+        return criteri, ["--criteria", "fhwa"]
     opzioni = []
     if rng.random() < 0.4:
         criteri["geh"] = rng.choice((2.5, 4.0, 10.0))

@@ -6,6 +6,8 @@
 #include "lettori/ImportaVelocita.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
+#include "uscite/CartellaExcel.h"
+#include "uscite/Esportazione.h"
 
 #include <algorithm>
 #include <charconv>
@@ -330,9 +332,22 @@ double Orario(double veicoli, double durata)
 }
 
 // The counts: each interval a case, or the whole period when the field gives no interval.
-void ConfrontaConteggi(const Simulazione& s, std::size_t m, const RilieviMisura& rilievi, int rigaRiepilogo,
-                       Confronto& c, EsitoConfronto& esito, const CriteriConfronto& criteri)
+void ConfrontaConteggi(const Simulazione& s, std::size_t m, const RilieviMisura& rilievi,
+                       const CasoConteggio& riga, Confronto& c, EsitoConfronto& esito,
+                       const CriteriConfronto& criteri)
 {
+    const auto caso = [&riga](int rigaRilievi, std::optional<Intervallo> intervallo, double rilevati,
+                              double simulati) {
+        CasoConteggio nuovo = riga;
+        nuovo.rigaRilievi = rigaRilievi;
+        if (intervallo) {
+            nuovo.da = intervallo->da;
+            nuovo.a = intervallo->a;
+        }
+        nuovo.rilevatiOrari = rilevati;
+        nuovo.simulatiOrari = simulati;
+        return nuovo;
+    };
     double durataPeriodo = 0;
     double simulatiPeriodo = 0;
     for (std::size_t i = 0; i < s.intervalli.size(); ++i) {
@@ -341,31 +356,31 @@ void ConfrontaConteggi(const Simulazione& s, std::size_t m, const RilieviMisura&
     }
     std::vector<CasoConteggio> casi;
     double rilevati = 0, simulati = 0, durata = 0;
-    for (const auto& [riga, i] : rilievi.intervalli) {
-        if (!riga->veicoli)
+    for (const auto& [rilievo, i] : rilievi.intervalli) {
+        if (!rilievo->veicoli)
             continue;
         const double d = s.intervalli[i].durata();
         const double sim = VeicoliMedi(s, m, i);
-        rilevati += *riga->veicoli;
+        rilevati += *rilievo->veicoli;
         simulati += sim;
         durata += d;
-        casi.push_back({rigaRiepilogo, riga->riga, Orario(*riga->veicoli, d), Orario(sim, d), 0});
+        casi.push_back(caso(rilievo->riga, s.intervalli[i], Orario(*rilievo->veicoli, d), Orario(sim, d)));
     }
     if (rilievi.periodo && rilievi.periodo->veicoli) {
         rilevati = *rilievi.periodo->veicoli;
         simulati = simulatiPeriodo;
         durata = durataPeriodo;
         if (casi.empty())
-            casi.push_back({rigaRiepilogo, rilievi.periodo->riga, Orario(rilevati, durata),
-                            Orario(simulati, durata), 0});
+            casi.push_back(caso(rilievi.periodo->riga, std::nullopt, Orario(rilevati, durata),
+                                Orario(simulati, durata)));
     } else if (casi.empty()) {
         return;
     }
     int sottoSoglia = 0;
-    for (CasoConteggio& caso : casi) {
-        caso.geh = Geh(caso.simulatiOrari, caso.rilevatiOrari);
-        sottoSoglia += caso.geh < criteri.sogliaGeh ? 1 : 0;
-        esito.casi.push_back(caso);
+    for (CasoConteggio& nuovo : casi) {
+        nuovo.geh = Geh(nuovo.simulatiOrari, nuovo.rilevatiOrari);
+        sottoSoglia += nuovo.geh < criteri.sogliaGeh ? 1 : 0;
+        esito.casi.push_back(std::move(nuovo));
     }
     esito.casiSottoSoglia += sottoSoglia;
     c.rilevati = rilevati;
@@ -418,22 +433,38 @@ bool EntroTolleranza(const Confronto& c, TipoFile tipo, const CriteriConfronto& 
     return scarto <= ammesso;
 }
 
+// Counts and shares: a vehicle more or less, a tenth of a percent, is all an engineer reads there.
+std::string TestoBreve(double valore, char separatore)
+{
+    char buffer[400];
+    const auto fine = std::to_chars(buffer, buffer + sizeof buffer, valore, std::chars_format::fixed, 1).ptr;
+    std::string testo(buffer, fine);
+    if (testo.size() >= 2 && testo.compare(testo.size() - 2, 2, ".0") == 0)
+        testo.resize(testo.size() - 2);
+    if (testo == "-0")
+        testo = "0";
+    std::replace(testo.begin(), testo.end(), '.', separatore);
+    return testo;
+}
+
 void ScriviConfronto(Griglia& riepilogo, int prima, int riga, const Confronto& c, char separatore)
 {
-    const auto numero = [&](int colonna, const std::optional<double>& valore) {
+    const auto numero = [&](int colonna, const std::optional<double>& valore, bool breve) {
         if (valore)
-            riepilogo.impostaCella(prima + colonna, riga, FormattaDecimale(*valore, separatore));
+            riepilogo.impostaCella(prima + colonna, riga,
+                                   breve ? TestoBreve(*valore, separatore)
+                                         : FormattaDecimale(*valore, separatore));
     };
-    numero(0, c.rilevati);
-    numero(1, c.simulati);
-    numero(2, c.geh);
-    numero(3, c.quota);
-    numero(4, c.valoreRilevato);
-    numero(5, c.valoreSimulato);
+    numero(0, c.rilevati, true);
+    numero(1, c.simulati, true);
+    numero(2, c.geh, false);
+    numero(3, c.quota, true);
+    numero(4, c.valoreRilevato, false);
+    numero(5, c.valoreSimulato, false);
     if (c.valoreSimulato && c.valoreRilevato) {
         const double differenza = *c.valoreSimulato - *c.valoreRilevato;
-        numero(6, differenza);
-        numero(7, 100.0 * differenza / *c.valoreRilevato);
+        numero(6, differenza, false);
+        numero(7, 100.0 * differenza / *c.valoreRilevato, true);
     }
     riepilogo.impostaCella(prima + 8, riga, c.ok ? "OK" : "NO");
 }
@@ -467,16 +498,106 @@ std::vector<std::string> ColonneConfronto(TipoFile tipo, const CriteriConfronto&
             "Esito"};
 }
 
+namespace {
+
+constexpr const char* kSenzaConteggi = "nessun conteggio rilevato";
+
+// Within an allowance: the figures come from decimal texts, so an edge hit exactly may lie a
+// rounding off in binary.
+bool Entro(double scarto, double ammesso)
+{
+    return std::abs(scarto) <= ammesso * (1 + 1e-12) + 1e-12;
+}
+
+VerificaCriterio Quota(std::string criterio, int conformi, int casi, double richiesta, bool oltre,
+                       std::string senzaCasi)
+{
+    VerificaCriterio v;
+    v.criterio = std::move(criterio);
+    v.conformi = conformi;
+    v.casi = casi;
+    v.quotaRichiesta = richiesta;
+    v.oltre = oltre;
+    v.valutabile = casi > 0;
+    // Compared in whole numbers where the share is: 17 of 20 is 85 %, not a hair below or above.
+    const double parte = 100.0 * conformi;
+    const double soglia = richiesta * casi;
+    v.rispettato = v.valutabile && (oltre ? parte > soglia : parte >= soglia);
+    v.senzaCasi = std::move(senzaCasi);
+    return v;
+}
+
+// The FHWA table, in its order; flows hourly.
+std::vector<VerificaCriterio> VerificheFhwa(const EsitoConfronto& esito, int tempi, int tempiOk)
+{
+    int entro = 0;
+    int gehOk = 0;
+    double rilevati = 0;
+    double simulati = 0;
+    for (const CasoConteggio& caso : esito.casi) {
+        entro +=
+            Entro(caso.simulatiOrari - caso.rilevatiOrari, TolleranzaFlussoFhwa(caso.rilevatiOrari)) ? 1 : 0;
+        gehOk += caso.geh < 5.0 ? 1 : 0;
+        rilevati += caso.rilevatiOrari;
+        simulati += caso.simulatiOrari;
+    }
+    const int casi = static_cast<int>(esito.casi.size());
+    std::vector<VerificaCriterio> verifiche;
+    verifiche.push_back(Quota("Flussi entro 100 veicoli/h sotto 700, entro il 15 % da 700 a 2700, entro 400 "
+                              "veicoli/h oltre 2700",
+                              entro, casi, 85.0, true, kSenzaConteggi));
+    VerificaCriterio somma;
+    somma.criterio = "Somma dei flussi entro il 5 %";
+    somma.quota = false;
+    somma.valutabile = casi > 0 && rilevati > 0;
+    somma.valore = somma.valutabile ? 100.0 * (simulati - rilevati) / rilevati : 0.0;
+    somma.richiesto = "<= 5 %";
+    somma.rispettato = somma.valutabile && Entro(simulati - rilevati, 0.05 * rilevati);
+    somma.senzaCasi = kSenzaConteggi;
+    verifiche.push_back(somma);
+    verifiche.push_back(Quota("Flussi con GEH < 5", gehOk, casi, 85.0, true, kSenzaConteggi));
+    VerificaCriterio gehSomma = somma;
+    gehSomma.criterio = "GEH della somma dei flussi < 4";
+    gehSomma.valutabile = casi > 0;
+    gehSomma.valore = Geh(simulati, rilevati);
+    gehSomma.richiesto = "< 4";
+    gehSomma.rispettato = gehSomma.valutabile && gehSomma.valore < 4.0;
+    verifiche.push_back(gehSomma);
+    verifiche.push_back(Quota("Tempi di percorrenza entro il 15 % (o 60 s, se maggiore)", tempiOk, tempi,
+                              85.0, true, "nessun tempo di percorrenza confrontato"));
+    return verifiche;
+}
+
+} // namespace
+
+CriteriConfronto CriteriFhwa()
+{
+    CriteriConfronto criteri;
+    criteri.guida = Guida::Fhwa;
+    return criteri;
+}
+
+double TolleranzaFlussoFhwa(double rilevatiOrari)
+{
+    if (rilevatiOrari < 700.0)
+        return 100.0;
+    if (rilevatiOrari <= 2700.0)
+        return 0.15 * rilevatiOrari;
+    return 400.0;
+}
+
 EsitoConfronto ConfrontaRilievi(const Griglia& tabella, const Griglia& riepilogoSimulato,
                                 const std::vector<RigaRiepilogo>& righeRiepilogo, int colonneProprie,
-                                TipoFile tipo, const Rilievi& rilievi, const CriteriConfronto& criteri,
+                                TipoFile tipo, const Rilievi& rilievi, const CriteriConfronto& criteriDati,
                                 char separatore)
 {
+    const CriteriConfronto criteri = criteriDati.guida == Guida::Fhwa ? CriteriFhwa() : criteriDati;
     const int righe = riepilogoSimulato.numeroRighe();
     const std::string valore = IntestazioneValore(tabella, riepilogoSimulato, tipo);
     const Disposizione disposizione = DisposizioneDi(tabella, valore, tipo, righe);
     Simulazione s = LeggiSimulazione(tabella, disposizione, separatore);
     EsitoConfronto esito;
+    esito.guida = criteri.guida;
     const std::vector<RilieviMisura> abbinati =
         Abbina(rilievi, riepilogoSimulato, righeRiepilogo, s, tipo, esito);
 
@@ -493,47 +614,97 @@ EsitoConfronto ConfrontaRilievi(const Griglia& tabella, const Griglia& riepilogo
         riepilogo.aggiungiColonna();
         riepilogo.impostaIntestazione(riepilogo.numeroColonne() - 1, intestazione);
     }
+    int tempi = 0;
+    int tempiOk = 0;
     for (int r = 0; r < righe; ++r) {
         const std::size_t m = static_cast<std::size_t>(r);
         const RilieviMisura& misura = abbinati[m];
         if (!misura.periodo && misura.intervalli.empty())
             continue;
+        CasoConteggio identita;
+        identita.rigaRiepilogo = r;
+        if (m < righeRiepilogo.size()) {
+            identita.numero = righeRiepilogo[m].numero;
+            identita.nome = righeRiepilogo[m].nome;
+        } else {
+            identita.numero = std::string(riepilogoSimulato.cella(0, r));
+        }
         Confronto c;
-        ConfrontaConteggi(s, m, misura, r, c, esito, criteri);
+        ConfrontaConteggi(s, m, misura, identita, c, esito, criteri);
         ConfrontaValori(s, m, misura, tipo, c);
-        c.ok = (!c.geh || *c.geh < criteri.sogliaGeh) && (!c.conValore || EntroTolleranza(c, tipo, criteri));
+        const bool valoreOk = !c.conValore || EntroTolleranza(c, tipo, criteri);
+        c.ok = (!c.geh || *c.geh < criteri.sogliaGeh) && valoreOk;
+        if (c.conValore && tipo == TipoFile::Archi) {
+            ++tempi;
+            tempiOk += valoreOk ? 1 : 0;
+        }
         ScriviConfronto(riepilogo, prima, r, c, separatore);
         ++esito.righeConfrontate;
         esito.righeOk += c.ok ? 1 : 0;
+    }
+    if (criteri.guida == Guida::Fhwa) {
+        esito.verifiche = VerificheFhwa(esito, tempi, tempiOk);
+    } else {
+        esito.verifiche.push_back(Quota("Casi (misura o sezione, intervallo) con GEH < " +
+                                            TestoLegenda(criteri.sogliaGeh, separatore),
+                                        esito.casiSottoSoglia, static_cast<int>(esito.casi.size()),
+                                        criteri.quotaMinima, false, kSenzaConteggi));
+        esito.verifiche.push_back(Quota("Righe con esito OK", esito.righeOk, esito.righeConfrontate,
+                                        criteri.quotaMinima, false, "nessuna riga confrontata"));
     }
     return esito;
 }
 
 namespace {
 
-std::string Quota(int parte, int tutto, const CriteriConfronto& criteri, char separatore)
+std::string TestoQuota(const VerificaCriterio& v, char separatore)
 {
-    const double quota = 100.0 * parte / tutto;
-    return std::to_string(parte) + " su " + std::to_string(tutto) + " (" +
-           FormattaDecimale(quota, separatore) +
-           " %): " + (quota >= criteri.quotaMinima ? "raggiunge" : "non raggiunge") +
-           " la quota richiesta (" + TestoLegenda(criteri.quotaMinima, separatore) + " %)";
+    return std::to_string(v.conformi) + " su " + std::to_string(v.casi) + " (" +
+           TestoBreve(100.0 * v.conformi / v.casi, separatore) + " %)";
+}
+
+std::string TestoRichiesto(const VerificaCriterio& v, char separatore)
+{
+    if (!v.quota)
+        return v.richiesto;
+    return (v.oltre ? "> " : ">= ") + TestoLegenda(v.quotaRichiesta, separatore) + " %";
+}
+
+// One criterion of the FHWA table: its share or figure and the verdict.
+std::string TestoVerifica(const VerificaCriterio& v, char separatore)
+{
+    std::string testo = v.criterio + ": ";
+    if (!v.valutabile)
+        return testo + v.senzaCasi + ".";
+    if (v.quota)
+        testo += TestoQuota(v, separatore) + ", richiesto oltre l'" +
+                 TestoLegenda(v.quotaRichiesta, separatore) + " %";
+    else
+        testo += TestoBreve(v.valore, separatore) + (v.richiesto.back() == '%' ? " %" : "");
+    return testo + ": " + (v.rispettato ? "rispettato" : "non rispettato") + ".";
 }
 
 } // namespace
 
 std::string TestoEsitoConfronto(const EsitoConfronto& esito, const CriteriConfronto& criteri, char separatore)
 {
-    const int casi = static_cast<int>(esito.casi.size());
-    std::string testo =
-        "Casi (misura o sezione, intervallo) con GEH < " + TestoLegenda(criteri.sogliaGeh, separatore) +
-        ": " +
-        (casi > 0 ? Quota(esito.casiSottoSoglia, casi, criteri, separatore)
-                  : std::string("nessun conteggio rilevato")) +
-        ".\nRighe con esito OK: " +
-        (esito.righeConfrontate > 0 ? Quota(esito.righeOk, esito.righeConfrontate, criteri, separatore)
-                                    : std::string("nessuna riga confrontata")) +
-        ".";
+    std::string testo;
+    if (esito.guida == Guida::Fhwa) {
+        testo =
+            "Criteri FHWA (Traffic Analysis Toolbox vol. III, 2004; TAG M3.1) sui flussi orari: i veicoli "
+            "di ogni intervallo sono riportati all'ora prima del confronto.";
+        for (const VerificaCriterio& v : esito.verifiche)
+            testo += "\n" + TestoVerifica(v, separatore);
+    } else {
+        for (const VerificaCriterio& v : esito.verifiche) {
+            testo += (testo.empty() ? "" : "\n") + v.criterio + ": ";
+            if (!v.valutabile)
+                testo += v.senzaCasi + ".";
+            else
+                testo += TestoQuota(v, separatore) + ": " + (v.rispettato ? "raggiunge" : "non raggiunge") +
+                         " la quota richiesta (" + TestoLegenda(criteri.quotaMinima, separatore) + " %).";
+        }
+    }
     if (!esito.senzaCorrispondenza.empty()) {
         testo += "\nRighe del file dei rilievi senza misura o sezione nella simulazione:";
         for (std::size_t i = 0; i < esito.senzaCorrispondenza.size(); ++i) {
@@ -546,15 +717,144 @@ std::string TestoEsitoConfronto(const EsitoConfronto& esito, const CriteriConfro
     return testo;
 }
 
-GraficoConfronto ModelloGraficoConfronto(const EsitoConfronto& esito, const CriteriConfronto& criteri,
+namespace {
+
+Griglia GrigliaConIntestazioni(const std::vector<std::string>& intestazioni, std::size_t righe)
+{
+    Griglia griglia;
+    for (const std::string& intestazione : intestazioni) {
+        griglia.aggiungiColonna();
+        griglia.impostaIntestazione(griglia.numeroColonne() - 1, intestazione);
+    }
+    griglia.impostaNumeroRighe(static_cast<int>(righe));
+    return griglia;
+}
+
+} // namespace
+
+Griglia GrigliaCasi(const EsitoConfronto& esito, const CriteriConfronto& criteriDati, char separatore)
+{
+    const CriteriConfronto criteri = esito.guida == Guida::Fhwa ? CriteriFhwa() : criteriDati;
+    std::vector<std::string> intestazioni = {"Numero",
+                                             "Nome",
+                                             "Riga dei rilievi",
+                                             "Da [s]",
+                                             "A [s]",
+                                             "Veicoli/h rilevati",
+                                             "Veicoli/h simulati",
+                                             "GEH",
+                                             "GEH<" + TestoLegenda(criteri.sogliaGeh, separatore)};
+    if (esito.guida == Guida::Fhwa)
+        intestazioni.emplace_back("Flusso entro la tolleranza FHWA");
+    Griglia griglia = GrigliaConIntestazioni(intestazioni, esito.casi.size());
+    for (std::size_t i = 0; i < esito.casi.size(); ++i) {
+        const CasoConteggio& caso = esito.casi[i];
+        const int r = static_cast<int>(i);
+        const std::vector<std::string> celle = {
+            caso.numero,
+            caso.nome,
+            std::to_string(caso.rigaRilievi),
+            caso.da ? TestoBreve(*caso.da, separatore) : std::string(),
+            caso.a ? TestoBreve(*caso.a, separatore) : std::string(),
+            TestoBreve(caso.rilevatiOrari, separatore),
+            TestoBreve(caso.simulatiOrari, separatore),
+            FormattaDecimale(caso.geh, separatore),
+            caso.geh < criteri.sogliaGeh ? "OK" : "NO",
+            Entro(caso.simulatiOrari - caso.rilevatiOrari, TolleranzaFlussoFhwa(caso.rilevatiOrari)) ? "OK"
+                                                                                                     : "NO"};
+        for (int c = 0; c < griglia.numeroColonne(); ++c)
+            griglia.impostaCella(c, r, celle[static_cast<std::size_t>(c)]);
+    }
+    return griglia;
+}
+
+Griglia GrigliaCriteri(const EsitoConfronto& esito, char separatore)
+{
+    Griglia griglia =
+        GrigliaConIntestazioni({"Criterio", "Conformi", "Casi", "Quota [%]", "Valore", "Richiesto", "Esito"},
+                               esito.verifiche.size());
+    for (std::size_t i = 0; i < esito.verifiche.size(); ++i) {
+        const VerificaCriterio& v = esito.verifiche[i];
+        const int r = static_cast<int>(i);
+        griglia.impostaCella(0, r, v.criterio);
+        if (v.quota) {
+            griglia.impostaCella(1, r, std::to_string(v.conformi));
+            griglia.impostaCella(2, r, std::to_string(v.casi));
+            if (v.valutabile)
+                griglia.impostaCella(3, r, TestoBreve(100.0 * v.conformi / v.casi, separatore));
+        } else if (v.valutabile) {
+            griglia.impostaCella(4, r, TestoBreve(v.valore, separatore));
+        }
+        griglia.impostaCella(5, r, TestoRichiesto(v, separatore));
+        if (v.valutabile)
+            griglia.impostaCella(6, r, v.rispettato ? "OK" : "NO");
+    }
+    return griglia;
+}
+
+void ScriviRiepilogoConfronto(const Griglia& riepilogo, const Griglia& criteri, const Griglia& casi,
+                              const std::string& percorso, bool cartella, char separatore)
+{
+    if (cartella)
+        ScriviCartellaExcel({{"Riepilogo", riepilogo}, {"Criteri", criteri}, {"Casi", casi}}, percorso,
+                            separatore);
+    else
+        ScriviFileIntero(percorso, TestoTabulato(riepilogo) + "\r\n" + TestoTabulato(criteri));
+}
+
+namespace {
+
+// The squared correlation of simulated with observed flows; none below two distinct points.
+std::optional<double> R2(const std::vector<CasoConteggio>& casi)
+{
+    const double n = static_cast<double>(casi.size());
+    if (casi.size() < 2)
+        return std::nullopt;
+    double mx = 0, my = 0;
+    for (const CasoConteggio& caso : casi) {
+        mx += caso.rilevatiOrari / n;
+        my += caso.simulatiOrari / n;
+    }
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const CasoConteggio& caso : casi) {
+        const double dx = caso.rilevatiOrari - mx;
+        const double dy = caso.simulatiOrari - my;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    if (sxx <= 0 || syy <= 0)
+        return std::nullopt;
+    return sxy * sxy / (sxx * syy);
+}
+
+std::string EtichettaCaso(const CasoConteggio& caso, char separatore)
+{
+    if (!caso.a)
+        return caso.numero;
+    return caso.numero + " " + TestoBreve(*caso.da, separatore) + "-" + TestoBreve(*caso.a, separatore);
+}
+
+} // namespace
+
+GraficoConfronto ModelloGraficoConfronto(const EsitoConfronto& esito, const CriteriConfronto& criteriDati,
                                          char separatore)
 {
+    const CriteriConfronto criteri = esito.guida == Guida::Fhwa ? CriteriFhwa() : criteriDati;
     GraficoConfronto grafico;
+    grafico.r2 = R2(esito.casi);
     grafico.titolo = "Veicoli/h simulati e rilevati";
+    if (grafico.r2)
+        grafico.titolo += " (R\u00B2 = " + TestoLegenda(*grafico.r2, separatore) + ")";
     grafico.nomeBanda = "GEH = " + TestoLegenda(criteri.sogliaGeh, separatore);
+    grafico.nomeFuori = "GEH \u2265 " + TestoLegenda(criteri.sogliaGeh, separatore);
     double massimo = 0;
     for (const CasoConteggio& caso : esito.casi) {
         grafico.punti.push_back({caso.rilevatiOrari, caso.simulatiOrari});
+        if (!(caso.geh < criteri.sogliaGeh)) {
+            grafico.fuori.push_back(grafico.punti.back());
+            grafico.etichetteFuori.push_back(EtichettaCaso(caso, separatore));
+        }
         massimo = std::max({massimo, caso.rilevatiOrari, caso.simulatiOrari});
     }
     // Five steps or fewer of 1, 2 or 5 times a power of ten, the last past the largest flow.
