@@ -216,6 +216,20 @@ IntestazioneLista CercaIntestazioneLista(const ListaRighe& righe)
                  "\"$\" e nomina la tabella prima di \":\"): non e' una lista di risultati del simulatore");
 }
 
+void ScansioneLista::rifiutaCellaLunga(int r, std::string_view riga) const
+{
+    // Walked rather than cut: a long row may hold millions of cells.
+    std::size_t inizio = 0;
+    for (std::size_t c = 0; inizio <= riga.size(); ++c) {
+        const std::size_t fine = std::min(riga.find(';', inizio), riga.size());
+        if (fine - inizio > kMassimaCellaLista)
+            ErroreCellaLunga(r, fine - inizio,
+                             c < nomi_.size() ? "la cella di " + nomi_[c]
+                                              : "la cella " + std::to_string(c + 1));
+        inizio = fine + 1;
+    }
+}
+
 ScansioneLista::ScansioneLista(const ListaRighe& righe, const IntestazioneLista& intestazione)
     : righe_(&righe), rigaIntestazione_(intestazione.riga)
 {
@@ -290,12 +304,8 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
                          "): una lista ha una tabella sola, e le sue righe non si interrompono");
         if ((!riga.empty() && riga[0] == '*') || Bianca(riga))
             continue;
-        if (riga.size() > kMassimaCellaLista) {
-            Taglia(riga, campi, std::numeric_limits<std::size_t>::max());
-            for (std::size_t c = 0; c < campi.size() && c < nomi_.size(); ++c)
-                if (campi[c].size() > kMassimaCellaLista)
-                    ErroreCellaLunga(r, campi[c].size(), "la cella di " + nomi_[c]);
-        }
+        if (riga.size() > kMassimaCellaLista)
+            rifiutaCellaLunga(r, riga);
         Taglia(riga, campi, prime);
         if (campi.size() < prime)
             erroreCelle(r, static_cast<long long>(std::count(riga.begin(), riga.end(), ';')) + 1);

@@ -124,6 +124,9 @@ class ScansioneLista
     Ordine ordina();
 
   private:
+    // Fails naming the first cell of the row beyond kMassimaCellaLista, if there is one.
+    void rifiutaCellaLunga(int riga, std::string_view testo) const;
+
     const ListaRighe* righe_;
     int rigaIntestazione_;
     std::vector<std::string> nomi_;
