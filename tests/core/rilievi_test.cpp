@@ -160,7 +160,10 @@ TEST(LeggiRilievi, UnFileCheMenteERifiutatoNominandoLaRiga)
         // A note of two megabytes: no spreadsheet writes such a line.
         {cambia("rilievo radar", std::string(2 << 20, 'n')),
          "Riga 2 del file dei rilievi: la riga e' lunga 2097"},
-        // Numbers as they were written, not in full.
+        // Numbers as they were written, not in full; a long cell by its beginning.
+        {cambia("1;0;300;58", "1;0;300;5x" + std::string(300, '8')),
+         "Riga 2 del file dei rilievi: \"5x" + std::string(38, '8') +
+             "...\" (302 byte) nella colonna \"Veicoli\" non e' un numero"},
         {cambia("1;0;300;58", "1;1e308;2;58"), "Riga 2 del file dei rilievi: l'intervallo 1e308-2 non e' un"},
         {cambia("1;0;300;58", "1;0;1e300;58"),
          "Riga 2 del file dei rilievi: l'intervallo 0-1e300 finisce oltre un anno"},

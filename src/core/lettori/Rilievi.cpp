@@ -185,8 +185,9 @@ Intestazione LeggiIntestazione(std::string_view testo, int riga)
             continue;
         int& posto = intestazione.colonne[static_cast<int>(colonna)];
         if (posto >= 0)
-            throw Errore(inizio + "le colonne \"" + intestazione.nomi[static_cast<std::size_t>(posto)] +
-                         "\" e \"" + std::string(nome) + "\" dicono la stessa cosa");
+            throw Errore(inizio + "le colonne \"" +
+                         TestoAccorciato(intestazione.nomi[static_cast<std::size_t>(posto)], "...\"", "\"") +
+                         " e \"" + TestoAccorciato(nome, "...\"", "\"") + " dicono la stessa cosa");
         posto = c;
     }
     if (intestazione[Colonna::Numero] < 0)
@@ -225,8 +226,8 @@ struct Lettura
 
     [[noreturn]] void nonNumero(std::string_view cella, Colonna c) const
     {
-        throw Errore(inizio + "\"" + std::string(cella) + "\" nella colonna \"" + nome(c) +
-                     "\" non e' un numero");
+        throw Errore(inizio + "\"" + TestoAccorciato(cella, "...\"", "\"") + " nella colonna \"" +
+                     TestoAccorciato(nome(c), "...\"", "\"") + " non e' un numero");
     }
 
     // "," or "." as the decimal point.
