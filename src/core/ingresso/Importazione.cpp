@@ -66,7 +66,8 @@ const Formato& FormatoDellaLista(const ListaRighe& righe, std::optional<TipoFile
                                  : i + 1 == liste.size() ? ", e "
                                                          : ", ") +
                      TraVirgolette(liste[i]->titolo) + ", con " + TraVirgolette(liste[i]->pulsante);
-        const std::string& nome = intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo;
+        const std::string nome =
+            TestoAccorciato(intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo);
         throw Errore("La lista contiene la tabella " + TraVirgolette(nome) + riga +
                      ", che Marvento non legge: si leggono " + lette);
     }

@@ -5,6 +5,7 @@
 // vehicle travel time results (as a .rsz). The reader lays each run out as the readers of those
 // files do, so that everything after the import works on a list as on them.
 
+#include "lettori/ScansioneLista.h"
 #include "modello/Modello.h"
 #include "testo/ListaRighe.h"
 
@@ -16,13 +17,8 @@ namespace marvento {
 
 // The header line of a list (the line that begins with "$" and names the table before ":"): its
 // index, the table's name in capitals and its title from the comment block ("* Table: ..."), empty
-// when there is none. Fails with an Italian message on a list without header line.
-struct IntestazioneLista
-{
-    int riga = -1;
-    std::string tabella;
-    std::string titolo;
-};
+// when there is none (CercaIntestazioneLista, ScansioneLista.h). Fails with an Italian message on a
+// list without header line and on one that holds a NUL byte, naming its line.
 IntestazioneLista LeggiIntestazioneLista(const ListaRighe& righe);
 
 // The list's table of kind tipo read into one pair of grids: a list of one run gives the tables of
