@@ -18,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QList>
 #include <QMimeData>
 #include <QPalette>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -95,6 +97,16 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
                        tavolozza.color(QPalette::Active, QPalette::HighlightedText));
     ui_->Riepilogo_TXT->setPalette(tavolozza);
 
+    // Never narrower than the strip of buttons, with the margin at its left also at its right.
+    int bordoDestro = 0;
+    int margine = ui_->Layout1->width();
+    for (const QWidget* bottone :
+         ui_->Layout1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bordoDestro = std::max(bordoDestro, bottone->geometry().right() + 1);
+        margine = std::min(margine, bottone->geometry().left());
+    }
+    setMinimumWidth(bordoDestro + margine);
+
     // A larger or smaller window changes the detail table only; the summary keeps its height.
     ui_->Splitter1->setStretchFactor(0, 1);
     ui_->Splitter1->setStretchFactor(1, 0);
@@ -123,6 +135,23 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
         ui_->Riepilogo_TXT->addAction(azione);
     }
     ui_->Riepilogo_TXT->setContextMenuPolicy(Qt::ActionsContextMenu);
+    modelloRiepilogo_.impostaSuggerimenti([this](int colonna) { return suggerimentoRiepilogo(colonna); });
+    // A summary of another shape (an import, a comparison): the view has its new sections, and
+    // the widths set here reach it with the update that follows.
+    connect(&modelloRiepilogo_, &QAbstractItemModel::modelReset, this, &TMenuGEN::allargaColonneAggiunte);
+}
+
+void TMenuGEN::allargaColonneAggiunte()
+{
+    if (!tipoImportato_)
+        return;
+    // The readers' own columns keep the widths of their layout.
+    const int proprie =
+        *tipoImportato_ == TipoFile::Velocita ? riepilogo_velocita::kColonne : riepilogo_archi::kColonne;
+    const QHeaderView* intestazioni = ui_->Riepilogo_TXT->horizontalHeader();
+    const int colonne = std::min(riepilogo_.numeroColonne(), intestazioni->count());
+    for (int c = proprie; c < colonne; ++c)
+        riepilogo_.impostaLarghezza(c, std::max(riepilogo_.larghezza(c), intestazioni->sectionSizeHint(c)));
 }
 
 TMenuGEN::~TMenuGEN() = default;
@@ -350,12 +379,35 @@ void TMenuGEN::dropEvent(QDropEvent* evento)
 void TMenuGEN::CorreggiTempi_BTNClick()
 {
     esegui([this] {
+        // Section speeds have no lengths to correct by, and a result list's may have as many
+        // columns as a travel-time summary: the kind decides.
+        if (tipoImportato_ != TipoFile::Archi) {
+            piattaforma_.messaggio(kCorrezioneSoloTempi);
+            return;
+        }
         CorreggiTempi(riepilogo_, separatore_, [this](const std::string& testo) {
-            // The rows corrected so far are shown while the message waits.
+            // The corrected rows are shown while the message waits.
             modelloRiepilogo_.aggiorna();
             piattaforma_.messaggio(testo);
         });
     });
+}
+
+std::string TMenuGEN::suggerimentoRiepilogo(int colonna) const
+{
+    using namespace riepilogo_archi;
+    if (tipoImportato_ != TipoFile::Archi || colonna != kLunghezzaReale ||
+        riepilogo_.numeroColonne() <= kLunghezzaReale)
+        return {};
+    // The correction divides the real length by the simulated one: both in the unit the length
+    // column's header names ("Lunghezza [m]", a list's "[ft]").
+    const std::string& lunghezza = riepilogo_.intestazione(kLunghezza);
+    const std::size_t apre = lunghezza.rfind('[');
+    const std::size_t chiude = lunghezza.rfind(']');
+    const std::string unita = apre != std::string::npos && chiude != std::string::npos && apre + 1 < chiude
+                                  ? " in " + lunghezza.substr(apre + 1, chiude - apre - 1) + ","
+                                  : std::string();
+    return "Lunghezza reale dell'arco" + unita + " l'unita' di \"" + lunghezza + "\", per \"Correggi Tempi\"";
 }
 
 void TMenuGEN::Diagrammi_BTNClick()
@@ -375,10 +427,17 @@ void TMenuGEN::SalvaTabella_BTNClick()
 
 void TMenuGEN::SalvaRiepilogo_BTNClick()
 {
-    esegui([this] { SalvaGriglia(riepilogo_, "Riepilogo"); });
+    esegui([this] {
+        // The rows' labels go with the summary where its layout is not a reader's own.
+        const bool piuRun = tabella_.numeroColonne() > 0 && tabella_.intestazione(0) == kColonnaRun;
+        const std::optional<Griglia> conNomi =
+            tipoImportato_ ? RiepilogoConNomi(riepilogo_, righeRiepilogo_, *tipoImportato_, piuRun)
+                           : std::nullopt;
+        SalvaGriglia(conNomi ? *conNomi : riepilogo_, "Riepilogo");
+    });
 }
 
-void TMenuGEN::SalvaGriglia(Griglia& griglia, const char* nomeFoglio)
+void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio)
 {
     const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
     if (percorso.empty()) {

@@ -103,7 +103,11 @@ class TMenuGEN : public QWidget
     // any case, so that a partial state left by a failure stays visible.
     void esegui(const std::function<void()>& gestore);
     // nomeFoglio names the sheet when the user saves a workbook.
-    void SalvaGriglia(Griglia& griglia, const char* nomeFoglio);
+    void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio);
+    // Widens the summary's columns beyond the reader's own to show their headers.
+    void allargaColonneAggiunte();
+    // The tooltip of a summary column: the real lengths' unit, the length column's own.
+    std::string suggerimentoRiepilogo(int colonna) const;
     // The two imports; a given percorso replaces the dialog's answer and becomes the dialog's
     // last path, as a choice in the dialog would.
     void ApriFileVelocita(const std::optional<std::vector<std::string>>& percorsi);
@@ -133,15 +137,16 @@ class TMenuGEN : public QWidget
                                       {{"Risultati", "*.att", "att"}}, 0};
     DialogoFile DialogoApri_TempiArchi_{
         "File tempi archi", "*.rsz", "rsz", false, {}, {{"Risultati", "*.att", "att"}}, 0};
-    // Both export buttons share this one, so the path chosen for one table is offered for the other.
-    // The tab-delimited text comes first and is selected; a workbook is the second type.
+    // Both export buttons share this one, so the folder chosen for one table is offered for the
+    // other. The tab-delimited text comes first and is selected; a workbook is the second type.
     DialogoFile DialogoSalva_{"File di testo delimitato da tabulatura",
                               "*.txt",
                               "txt",
                               true,
                               {},
                               {{"Cartella di lavoro di Excel", "*.xlsx", "xlsx"}},
-                              0};
+                              0,
+                              true};
     DialogoFile DialogoApri_Rilievi_{
         "File dei rilievi", "*.csv", "csv", false, {}, {{"File di testo", "*.txt", "txt"}}, 0};
     TDiagrammi* Diagrammi_ = nullptr;
