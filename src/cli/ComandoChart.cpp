@@ -32,7 +32,6 @@ struct OpzioniChart
     bool asseInZero = false;
     QSize dimensione{674, 439};
     char separatore = '.';
-    TipoFile tipo = TipoFile::Velocita;
 };
 
 std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argomenti, OpzioniChart& opzioni)
@@ -44,9 +43,9 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
         if (!parser.isSet(nome))
             return ErroreUso(parser, QStringLiteral("Manca l'opzione --%1.").arg(nome));
 
-    // The kind of the first file; the import refuses runs of another kind, naming both files. A
-    // result list's kind is its table's, read with the import.
-    if (const auto uscita = LeggiTipoDalNome(parser, opzioni.tipo))
+    // The first file's name tells the format; the import refuses runs of another, naming both files.
+    // A result list's is its table's, read with the import.
+    if (const auto uscita = ControllaNomeLetto(parser))
         return uscita;
     for (const QString& file : parser.positionalArguments())
         opzioni.file.push_back(PercorsoLocale(PercorsoAssoluto(file)));
@@ -92,8 +91,7 @@ int ComandoChart(const QStringList& argomenti)
     if (const auto uscita = Analizza(parser, argomenti, opzioni))
         return *uscita;
     return EseguiRiportando([&] {
-        opzioni.tipo = TipoDaImportare(opzioni.file, opzioni.tipo);
-        Griglie griglie = ImportaFile(opzioni.file, opzioni.tipo, opzioni.separatore);
+        Griglie griglie = ImportaFile(opzioni.file, std::nullopt, opzioni.separatore);
         Griglia& tabella = griglie.tabella;
         Griglia& riepilogo = griglie.riepilogo;
 

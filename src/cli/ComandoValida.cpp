@@ -31,7 +31,6 @@ struct OpzioniValida
     std::string riepilogo; // empty: printed
     std::string png;       // empty: no chart
     QSize dimensione{640, 480};
-    TipoFile tipo = TipoFile::Velocita;
     CriteriConfronto criteri;
     OpzioniRun run;
     char separatore = '.';
@@ -128,7 +127,7 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     if (!parser.isSet("observed"))
         return ErroreUso(parser, QStringLiteral("Manca l'opzione --observed."));
     // A result list's kind is its table's, read with the import.
-    if (const auto uscita = LeggiTipoDalNome(parser, opzioni.tipo))
+    if (const auto uscita = ControllaNomeLetto(parser))
         return uscita;
     const auto assoluto = [](const QString& percorso) { return PercorsoLocale(PercorsoAssoluto(percorso)); };
     for (const QString& file : parser.positionalArguments())
@@ -177,11 +176,11 @@ int ComandoValida(const QStringList& argomenti)
     if (const auto uscita = Analizza(parser, argomenti, opzioni))
         return *uscita;
     return EseguiRiportando([&] {
-        opzioni.tipo = TipoDaImportare(opzioni.file, opzioni.tipo);
-        const Griglie griglie = ImportaFile(opzioni.file, opzioni.tipo, opzioni.separatore, opzioni.run);
+        const FileDaImportare file = Riconosci(opzioni.file, std::nullopt);
+        const Griglie griglie = Importa(file, opzioni.separatore, opzioni.run);
         const Rilievi rilievi = LeggiRilievi(opzioni.rilievi);
         const EsitoConfronto esito = ConfrontaRilievi(griglie.tabella, griglie.riepilogo, griglie.righe,
-                                                      griglie.riepilogo.numeroColonne(), opzioni.tipo,
+                                                      griglie.riepilogo.numeroColonne(), file.formato->tipo,
                                                       rilievi, opzioni.criteri, opzioni.separatore);
         std::string immagine;
         if (!opzioni.png.empty())

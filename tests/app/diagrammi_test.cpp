@@ -1,5 +1,6 @@
 // The diagram window offscreen: its lists, drawing through the window, the left-axis menu, zooming
 // and saving the chart as an image.
+#include "../core/RigheGriglia.h"
 #include "LegendaPunti.h"
 #include "PiattaformaFinta.h"
 #include "TDiagrammi.h"
@@ -73,9 +74,9 @@ class Diagrammi : public ::testing::Test
         const std::string percorso = Fixture + nome;
         const ListaRighe righe = CaricaRighe(percorso);
         if (percorso.size() > 4 && percorso.compare(percorso.size() - 4, 4, ".mes") == 0)
-            ImportaVelocita(righe, tabella, riepilogo, ',');
+            Dividi(ImportaVelocita(righe, ','), tabella, riepilogo);
         else
-            ImportaArchi(righe, tabella, riepilogo, ',');
+            Dividi(ImportaArchi(righe, ','), tabella, riepilogo);
     }
 
     void Scegli(const char* sezione, const char* parametro)

@@ -21,9 +21,11 @@ namespace {
 
 using namespace prova;
 
+// The list's lines through the door's recognition of its table, then its reader.
 Griglie Leggi(const std::string& testo, TipoFile tipo, char separatore = ',')
 {
-    return ImportaLista(DecodificaRighe(testo), tipo, separatore);
+    const ListaRighe righe = DecodificaRighe(testo);
+    return FormatoDellaLista(righe, tipo).leggi(righe, separatore, {});
 }
 
 const std::string kTestaTempi = "$VISION\n* File:\t\tC:\\rete.inpx\n* PTV Vissim:\t11.00 [14]\n*\n"
@@ -216,14 +218,14 @@ TEST(ImportaLista, IlTipoDallaTabellaEIlFileDaImportaFile)
     fs::create_directories(cartella);
     const std::string percorso = (cartella / "scenario_002.ATT").string();
     std::ofstream(percorso, std::ios::binary) << kVelocita;
-    EXPECT_TRUE(ELista(percorso));
-    EXPECT_EQ(TipoDelFile(percorso), TipoFile::Velocita);
-    EXPECT_EQ(TipoDelFile((cartella / "a.rsz").string()), TipoFile::Archi);
-    EXPECT_EQ(TipoDelFile((cartella / "a.txt").string()), std::nullopt);
+    EXPECT_TRUE(NomeDiLista(percorso));
+    EXPECT_EQ(Riconosci({percorso}, std::nullopt).formato->tipo, TipoFile::Velocita);
+    EXPECT_EQ(FormatoDalNome((cartella / "a.rsz").string())->tipo, TipoFile::Archi);
+    EXPECT_FALSE(NomeLetto((cartella / "a.txt").string()));
     const Griglie diretto = Leggi(kVelocita, TipoFile::Velocita);
     const Griglie g = ImportaFile(std::vector<std::string>{percorso}, TipoFile::Velocita, ',');
     EXPECT_EQ(RigaDi(g.riepilogo, 1), RigaDi(diretto.riepilogo, 1));
-    EXPECT_EQ(RigaDi(ImportaFile(percorso, TipoFile::Velocita, ',').tabella, 3), RigaDi(diretto.tabella, 3));
+    EXPECT_EQ(RigaDi(ImportaFile({percorso}, std::nullopt, ',').tabella, 3), RigaDi(diretto.tabella, 3));
     EXPECT_THROW(ImportaFile(std::vector<std::string>{percorso, percorso}, TipoFile::Velocita, ','), Errore);
     fs::remove_all(cartella);
 }
@@ -236,14 +238,15 @@ TEST(ImportaLista, ListeVere)
     std::vector<fs::path> liste;
     if (fs::is_directory(cartella))
         for (const auto& voce : fs::directory_iterator(cartella))
-            if (ELista(voce.path().string()))
+            if (NomeDiLista(voce.path().string()))
                 liste.push_back(voce.path());
     if (liste.empty())
         GTEST_SKIP() << "no .att in " << cartella;
     for (const fs::path& lista : liste) {
         SCOPED_TRACE(lista.string());
-        const TipoFile tipo = TipoDelFile(lista.string()).value();
-        const Griglie g = ImportaFile(std::vector<std::string>{lista.string()}, tipo, ',');
+        const FileDaImportare file = Riconosci({lista.string()}, std::nullopt);
+        const TipoFile tipo = file.formato->tipo;
+        const Griglie g = Importa(file, ',');
         ASSERT_GT(g.riepilogo.numeroRighe(), 0);
         EXPECT_EQ(static_cast<int>(g.righe.size()), g.riepilogo.numeroRighe());
         const int figura =
