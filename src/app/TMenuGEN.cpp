@@ -8,6 +8,7 @@
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
 #include "lettori/Rilievi.h"
+#include "run/UnioneRun.h"
 #include "testo/Errore.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
@@ -43,6 +44,9 @@ constexpr int AltezzaPannelloRiepilogo = 187 + 5;
 const char* const TestoOpzioniRun = "Confidenza e tolleranza dei run...";
 const char* const TestoConfrontaRilievi = "Confronta con i rilievi...";
 const char* const TestoGraficoRilievi = "Grafico simulati e rilevati...";
+const char* const TestoStatisticheModificate =
+    "Hai scritto in celle delle statistiche tra i run che la nuova confidenza o tolleranza cambia: "
+    "ricalcolarle e perdere quei valori?";
 const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi...";
 
 // The files a drop can carry: local files of our formats, one or the runs of a scenario; nothing
@@ -72,6 +76,24 @@ void PrendiTrascinamento(QDragMoveEvent* evento)
     } else {
         evento->ignore();
     }
+}
+
+// Where the summary on screen holds column colonna of the summary as imported: the same place, or
+// the one column with its header after the user moved it; -1 when there is none.
+int ColonnaAVideo(const Griglia& aVideo, const Griglia& importato, int colonna)
+{
+    const std::string& intestazione = importato.intestazione(colonna);
+    if (colonna < aVideo.numeroColonne() && aVideo.intestazione(colonna) == intestazione)
+        return colonna;
+    int trovata = -1;
+    for (int c = 0; c < aVideo.numeroColonne(); ++c) {
+        if (aVideo.intestazione(c) != intestazione)
+            continue;
+        if (trovata >= 0)
+            return -1;
+        trovata = c;
+    }
+    return trovata;
 }
 
 } // namespace
@@ -230,6 +252,7 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
         }
         // The grids on screen are replaced only by a complete import.
         Griglie nuove = Importa(file, separatore_, opzioniRun_);
+        ricordaStatistiche(nuove);
         tabella_ = std::move(nuove.tabella);
         riepilogo_ = std::move(nuove.riepilogo);
         righeRiepilogo_ = std::move(nuove.righe);
@@ -271,15 +294,65 @@ void TMenuGEN::ApriFile(const std::vector<std::string>& percorsi)
 
 void TMenuGEN::OpzioniRun_Click()
 {
-    std::vector<CampoNumero> campi = {
-        {"Livello di confidenza", opzioniRun_.confidenza, 0.5, 0.999, 3},
-        {"Tolleranza (frazione della media)", opzioniRun_.tolleranza, 0.001, 1.0, 3},
-    };
-    if (!piattaforma_.chiediNumeri(TestoOpzioniRun, campi))
+    esegui([this] {
+        std::vector<CampoNumero> campi = {
+            {"Livello di confidenza", opzioniRun_.confidenza, 0.5, 0.999, 3},
+            {"Tolleranza (frazione della media)", opzioniRun_.tolleranza, 0.001, 1.0, 3},
+        };
+        if (!piattaforma_.chiediNumeri(TestoOpzioniRun, campi))
+            return;
+        opzioniRun_.confidenza = campi[0].valore;
+        opzioniRun_.tolleranza = campi[1].valore;
+        if (!ricalcolaStatistiche())
+            piattaforma_.messaggio("Confidenza e tolleranza valgono dalla prossima apertura di piu' run.");
+    });
+}
+
+void TMenuGEN::ricordaStatistiche(Griglie& nuove)
+{
+    statisticheRun_.reset();
+    if (nuove.riepiloghiRun.size() < 2)
         return;
-    opzioniRun_.confidenza = campi[0].valore;
-    opzioniRun_.tolleranza = campi[1].valore;
-    piattaforma_.messaggio("Confidenza e tolleranza valgono dalla prossima apertura di piu' run.");
+    // The detail table is not needed to work the statistics out again.
+    Griglie ricordate;
+    ricordate.riepilogo = nuove.riepilogo;
+    ricordate.numeroRun = nuove.numeroRun;
+    ricordate.riepiloghiRun = std::move(nuove.riepiloghiRun);
+    statisticheRun_ = std::move(ricordate);
+}
+
+bool TMenuGEN::ricalcolaStatistiche()
+{
+    if (!statisticheRun_ || !tipoImportato_)
+        return false;
+    Griglie nuove = *statisticheRun_;
+    RicalcolaStatisticheRun(nuove, *tipoImportato_, separatore_, opzioniRun_);
+    const Griglia& prima = statisticheRun_->riepilogo;
+    const Griglia& dopo = nuove.riepilogo;
+    // Only the cells whose figure changes are written, so a typed cell that the options do not
+    // touch stays without a question.
+    struct Cella
+    {
+        int colonna, aVideo, riga;
+    };
+    std::vector<Cella> cambiate;
+    bool scritteDallUtente = false;
+    const int righe = std::min(prima.numeroRighe(), riepilogo_.numeroRighe());
+    for (int c = 0; c < std::min(prima.numeroColonne(), dopo.numeroColonne()); ++c) {
+        const int aVideo = ColonnaAVideo(riepilogo_, prima, c);
+        for (int r = 0; r < righe && aVideo >= 0; ++r) {
+            if (dopo.cella(c, r) == prima.cella(c, r))
+                continue;
+            cambiate.push_back({c, aVideo, r});
+            scritteDallUtente = scritteDallUtente || riepilogo_.cella(aVideo, r) != prima.cella(c, r);
+        }
+    }
+    if (scritteDallUtente && !piattaforma_.domanda(TestoStatisticheModificate))
+        return false;
+    for (const Cella& cella : cambiate)
+        riepilogo_.impostaCella(cella.aVideo, cella.riga, dopo.cella(cella.colonna, cella.riga));
+    statisticheRun_->riepilogo = std::move(nuove.riepilogo);
+    return true;
 }
 
 void TMenuGEN::ConfrontaRilievi_Click()

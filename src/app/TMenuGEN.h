@@ -65,8 +65,9 @@ class TMenuGEN : public QWidget
     // and the door refuses files of another.
     void ApriFile(const std::vector<std::string>& percorsi);
 
-    // The confidence and tolerance of the statistics over runs, used by the next import of several
-    // files; the user sets them from the summary's context menu.
+    // The confidence and tolerance of the statistics over runs; the user sets them from the
+    // summary's context menu, which recomputes the statistics of the runs on screen and keeps them
+    // for the next import.
     const OpzioniRun& opzioniRun() const { return opzioniRun_; }
     const CriteriConfronto& criteriConfronto() const { return criteri_; }
     void impostaOpzioniRun(const OpzioniRun& opzioni) { opzioniRun_ = opzioni; }
@@ -109,6 +110,12 @@ class TMenuGEN : public QWidget
     void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio);
     // Widens the summary's columns beyond the reader's own to show their headers.
     void allargaColonneAggiunte();
+    // Keeps what the statistics over runs of a new import are worked out from; nothing for one run.
+    void ricordaStatistiche(Griglie& nuove);
+    // Writes into the summary on screen the statistics over runs of the current options, where they
+    // change; asks first when the user has typed into one of those cells. False when there are no
+    // runs on screen or the user keeps the cells.
+    bool ricalcolaStatistiche();
     // The tooltip of a summary column: the real lengths' unit, the length column's own.
     std::string suggerimentoRiepilogo(int colonna) const;
     // The two imports; a given percorso replaces the dialog's answer and becomes the dialog's
@@ -129,6 +136,9 @@ class TMenuGEN : public QWidget
     // The kind of the last import and its summary's own columns, which a comparison keeps.
     std::optional<TipoFile> tipoImportato_;
     int colonneImportate_ = 0;
+    // The summary of several runs as its statistics were last worked out, with the runs' own
+    // summaries they come from; none for one run.
+    std::optional<Griglie> statisticheRun_;
     CriteriConfronto criteri_;
     std::optional<GraficoConfronto> graficoConfronto_;
     std::unique_ptr<TConfronto> Confronto_;

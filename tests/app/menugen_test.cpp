@@ -286,10 +286,20 @@ TEST(PiattaformaQt, IBoxHannoTitoloIconaETestoSemplice)
             EXPECT_EQ(box->textFormat(), Qt::PlainText); // file names are never read as markup
             box->button(QMessageBox::Ok)->click();
         });
+    copione.aggiungi("QMessageBox", [&](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        EXPECT_EQ(box->windowTitle(), "Marvento");
+        EXPECT_EQ(box->buttons().size(), 2);
+        box->button(QMessageBox::No)->click();
+    });
+    copione.aggiungi("QMessageBox",
+                     [&](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
     copione.avvia();
 
     piattaforma.messaggio("Devi indicare il nome di un file");
     piattaforma.boxErrore("Cannot open file \"<b>x</b>\".");
+    EXPECT_FALSE(piattaforma.domanda("Ricalcolare?"));
+    EXPECT_TRUE(piattaforma.domanda("Ricalcolare?"));
 
     ASSERT_EQ(visti.size(), 2u);
     EXPECT_EQ(visti[0].titolo, "Marvento");
@@ -917,6 +927,52 @@ TEST_F(MenuGEN, ConfidenzaETolleranzaDalMenuDelRiepilogo)
               TestoTabulato(ImportaFile(file, TipoFile::Archi, ',').riepilogo));
     EXPECT_EQ(finestra.riepilogo().intestazione(finestra.riepilogo().numeroColonne() - 1), "Nome");
     EXPECT_EQ(finestra.righeRiepilogo().at(0).nome, "Via Roma NB");
+}
+
+// New options recompute the statistics of the runs on screen; cells the user typed into are
+// overwritten only when the user says so.
+TEST_F(MenuGEN, ConfidenzaETolleranzaRicalcolanoLeStatisticheAVideo)
+{
+    const std::vector<std::string> file = DueRun(cartella, "rsz");
+    finta.risposteApri = {file[0] + "\n" + file[1]};
+    QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
+    ASSERT_TRUE(finta.errori().empty());
+    auto* azione = finestra.Riepilogo_TXT()->findChild<QAction*>("OpzioniRun_ACT");
+    QAbstractItemModel* modello = finestra.Riepilogo_TXT()->model();
+    // A typed real length is no statistic: no question, and it stays.
+    ASSERT_TRUE(modello->setData(modello->index(0, 4), "600"));
+    const auto atteso = [&](const OpzioniRun& opzioni, const char* semiampiezza = nullptr) {
+        Griglia g = ImportaFile(file, TipoFile::Archi, ',', opzioni).riepilogo;
+        g.impostaCella(4, 0, "600");
+        int colonna = 0;
+        while (g.intestazione(colonna) != "Semiampiezza IC")
+            ++colonna;
+        if (semiampiezza)
+            g.impostaCella(colonna, 0, semiampiezza);
+        return std::pair{TestoTabulato(g), colonna};
+    };
+    finta.risposteNumeri = {{0.9, 0.1}};
+    azione->trigger();
+    EXPECT_TRUE(finta.domande.empty());
+    EXPECT_TRUE(finta.box.empty());
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), atteso({0.9, 0.1}).first);
+    EXPECT_NE(atteso({0.9, 0.1}).first, atteso({}).first);
+
+    // A typed half-width: the question; No keeps the summary as it is, for the next import only.
+    const int semiampiezza = atteso({}).second;
+    ASSERT_TRUE(modello->setData(modello->index(0, semiampiezza), "1,000"));
+    finta.risposteNumeri = {{0.95, 0.05}, {0.95, 0.05}};
+    finta.risposteDomande = {false, true};
+    azione->trigger();
+    ASSERT_EQ(finta.domande.size(), 1u);
+    EXPECT_EQ(finta.messaggi(), std::vector<std::string>{
+                                    "Confidenza e tolleranza valgono dalla prossima apertura di piu' run."});
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), atteso({0.9, 0.1}, "1,000").first);
+    azione->trigger(); // Yes
+    EXPECT_EQ(finta.domande.size(), 2u);
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), atteso({}).first);
+    EXPECT_EQ(modello->data(modello->index(0, semiampiezza)).toString().toStdString(),
+              finestra.riepilogo().cella(semiampiezza, 0));
 }
 
 TEST_F(MenuGEN, LeColonneAggiunteMostranoLeLoroIntestazioni)
