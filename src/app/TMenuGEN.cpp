@@ -277,8 +277,10 @@ void TMenuGEN::ApriFile(const std::string& percorso)
 void TMenuGEN::impostaDiagrammi(TDiagrammi* diagrammi)
 {
     Diagrammi_ = diagrammi;
-    if (Diagrammi_ != nullptr)
+    if (Diagrammi_ != nullptr) {
         Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
+        Diagrammi_->impostaOrigine(righeRiepilogo_, opzioniRun_);
+    }
 }
 
 void TMenuGEN::ApriFile(const std::vector<std::string>& percorsi)

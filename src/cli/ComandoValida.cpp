@@ -4,16 +4,15 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "TConfronto.h"
-#include "TDiagrammi.h"
+#include "DisegnoConfronto.h"
+#include "Immagine.h"
 #include "analisi/ConfrontoRilievi.h"
 #include "lettori/Rilievi.h"
 #include "testo/Errore.h"
 #include "uscite/Esportazione.h"
 
-#include <QChartView>
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGraphicsScene>
 
 #include <iostream>
 #include <optional>
@@ -148,22 +147,16 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     return LeggiSeparatore(parser, opzioni.separatore);
 }
 
-// The chart's image through the window's own drawing, encoded before any file is written.
+// The chart's image as the window saves it, through the same drawing, encoded before any file is
+// written.
 std::string ImmagineGrafico(const GraficoConfronto& modello, const OpzioniValida& opzioni)
 {
-    PiattaformaRigaDiComando piattaforma;
-    TConfronto finestra(opzioni.separatore, piattaforma);
-    finestra.resize(opzioni.dimensione);
-    // Laid out at its size as when shown, without a window on any screen.
-    finestra.setAttribute(Qt::WA_DontShowOnScreen);
-    finestra.show();
-    finestra.mostraGrafico(modello);
-    QCoreApplication::processEvents();
-    // The chart itself takes the size asked for; the strip of the button comes on top.
-    const QSize strisce = finestra.size() - finestra.Grafico()->size();
-    finestra.resize(opzioni.dimensione + strisce);
-    QCoreApplication::processEvents();
-    return finestra.immagine(opzioni.png);
+    QGraphicsScene scena;
+    auto* grafico = new DisegnoConfronto(opzioni.separatore);
+    MettiInScena(scena, grafico, opzioni.dimensione);
+    grafico->applica(modello);
+    Disponi(*grafico);
+    return CodificaImmagine(ImmagineDelGrafico(*grafico), opzioni.png);
 }
 
 } // namespace

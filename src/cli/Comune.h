@@ -3,7 +3,6 @@
 // QCommandLineParser (help, version, usage errors, the decimal separator, paths), the options and
 // outputs of the two import commands, and the report of a failure.
 
-#include "Piattaforma.h"
 #include "ingresso/Importazione.h"
 
 #include <QCommandLineParser>
@@ -111,24 +110,6 @@ void StampaTabella(const Griglia& griglia);
 
 // One line on stderr.
 void StampaMessaggio(const std::string& messaggio);
-
-// The platform of the windows that the drawing commands use: no dialog ever opens in a batch
-// run; a message of the window goes to stderr.
-class PiattaformaRigaDiComando : public Piattaforma
-{
-  public:
-    PiattaformaRigaDiComando() : Piattaforma("marvento-cli") {}
-
-  protected:
-    std::vector<std::string> mostraDialogoApri(const DialogoFile&) override { return {}; }
-    std::string mostraDialogoSalva(const DialogoFile&, int&) override { return {}; }
-    void mostraBox(const BoxMessaggio& box) override { StampaMessaggio(box.testo); }
-    std::optional<std::vector<double>> mostraDialogoNumeri(const std::string&,
-                                                           const std::vector<CampoNumero>&) override
-    {
-        return std::nullopt;
-    }
-};
 
 // --size WxH of a chart, predefinita as its default in the help.
 void AggiungiDimensione(QCommandLineParser& parser, const char* predefinita);

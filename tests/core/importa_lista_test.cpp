@@ -202,8 +202,9 @@ TEST(ImportaLista, UnIntervalloSenzaVeicoliNonEUnPuntoDelGrafico)
     ModelloGrafico modello;
     Disegna(modello, g.tabella, std::string("1018"), std::string("TdP [s]"), ',', g.celleVuoteSenzaVeicoli);
     EXPECT_EQ(modello.serie.punti().size(), 1u);
-    // Without the list's rule an empty cell is not a number, as before.
-    EXPECT_THROW(Disegna(modello, g.tabella, std::string("1018"), std::string("TdP [s]"), ','), Errore);
+    // Its "Veicoli" cell of 0 tells the same without the list's rule.
+    Disegna(modello, g.tabella, std::string("1018"), std::string("TdP [s]"), ',');
+    EXPECT_EQ(modello.serie.punti().size(), 1u);
     // Several runs: a line per run, each without its empty intervals.
     const Griglie runs = Leggi(kVelocita, TipoFile::Velocita);
     Disegna(modello, runs.tabella, std::string("7"), std::string("Vel [km/h]"), ',', true);
