@@ -65,6 +65,10 @@ QVariant ModelloGriglia::data(const QModelIndex& index, int role) const
 
 QVariant ModelloGriglia::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && suggerimento_ && colonnaValida(section)) {
+        const std::string testo = suggerimento_(section);
+        return testo.empty() ? QVariant() : QVariant(DaVista(testo));
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical) {

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ class ModelloGriglia : public QAbstractTableModel
     // number and name); rows beyond them show their number. Shown from the next aggiorna().
     void impostaEtichetteRighe(std::vector<std::string> etichette) { etichetteRighe_ = std::move(etichette); }
     bool haEtichetteRighe() const { return !etichetteRighe_.empty(); }
+    // The tooltip of a column's header, by the column's index; none where it gives the empty text.
+    void impostaSuggerimenti(std::function<std::string(int colonna)> suggerimento)
+    {
+        suggerimento_ = std::move(suggerimento);
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -58,6 +64,7 @@ class ModelloGriglia : public QAbstractTableModel
     int righe_ = 0;
     int colonne_ = 0;
     std::vector<std::string> etichetteRighe_;
+    std::function<std::string(int)> suggerimento_;
 };
 
 } // namespace marvento

@@ -22,6 +22,8 @@ std::string Piattaforma::salvaFile(DialogoFile& dialogo)
     std::string percorso = mostraDialogoSalva(dialogo, tipo);
     if (!percorso.empty()) {
         dialogo.ultimoPercorso = percorso;
+        if (dialogo.ricordaCartella)
+            dialogo.ultimoPercorso.erase(percorso.find_last_of("/\\") + 1);
         dialogo.tipoScelto = tipo;
     }
     return percorso;
@@ -45,6 +47,16 @@ void Piattaforma::messaggio(const std::string& testo)
 void Piattaforma::boxErrore(const std::string& testo)
 {
     mostraBox({"Error", testo, IconaBox::Errore});
+}
+
+bool Piattaforma::domanda(const std::string& testo)
+{
+    return mostraDomanda({titolo_, testo, IconaBox::Nessuna});
+}
+
+bool Piattaforma::mostraDomanda(const BoxMessaggio&)
+{
+    return false;
 }
 
 } // namespace marvento

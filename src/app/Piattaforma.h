@@ -28,6 +28,10 @@ struct DialogoFile
     std::vector<TipoFileDialogo> altriTipi = {}; // offered after the first; the selected one's
                                                  // extension is added to names typed without one
     int tipoScelto = 0; // the type selected when the user chose a file: 0 the first, 1 altriTipi[0], ...
+    // Remember the chosen file's folder alone (ultimoPercorso then ends in its separator): a dialog
+    // shared by several exports must not offer one's file for the next, where a single Yes would
+    // replace it.
+    bool ricordaCartella = false;
 };
 
 enum class IconaBox { Nessuna, Errore };
@@ -60,8 +64,8 @@ class Piattaforma
     Piattaforma& operator=(const Piattaforma&) = delete;
 
     // Show the dialog and return the full path of the chosen file, or the empty text when the user
-    // cancels. A choice is remembered in dialogo.ultimoPercorso, and its file type in
-    // dialogo.tipoScelto; a cancel leaves them as they were.
+    // cancels. A choice is remembered in dialogo.ultimoPercorso (its folder alone with
+    // ricordaCartella), and its file type in dialogo.tipoScelto; a cancel leaves them as they were.
     std::string salvaFile(DialogoFile& dialogo);
     // The open dialog takes one file or several (the runs of a scenario): their full paths in the
     // order of the dialog, none when the user cancels. The first is remembered as above.
@@ -75,6 +79,8 @@ class Piattaforma
     void messaggio(const std::string& testo);
     // The error box: caption "Error", error icon. Returns when dismissed.
     void boxErrore(const std::string& testo);
+    // A question in a modal box with Yes and No, caption = program title: true for Yes.
+    bool domanda(const std::string& testo);
 
     const std::string& titoloProgramma() const { return titolo_; }
 
@@ -85,6 +91,9 @@ class Piattaforma
     // tipo receives the index of the file type selected when the user chose (see tipoScelto).
     virtual std::string mostraDialogoSalva(const DialogoFile& dialogo, int& tipo) = 0;
     virtual void mostraBox(const BoxMessaggio& box) = 0;
+    // Returns true for Yes. A platform that cannot ask (a batch run) answers No, which keeps what
+    // the user has.
+    virtual bool mostraDomanda(const BoxMessaggio& box);
     // Returns the values as typed, none when cancelled.
     virtual std::optional<std::vector<double>> mostraDialogoNumeri(const std::string& titolo,
                                                                    const std::vector<CampoNumero>& campi) = 0;

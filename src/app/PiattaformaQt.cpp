@@ -88,8 +88,12 @@ QStringList MostraDialogo(const DialogoFile& dialogo, QFileDialog::AcceptMode mo
     finestra.setDefaultSuffix(estensioni.first());
     finestra.estensioni = estensioni;
     finestra.setOption(QFileDialog::DontConfirmOverwrite, !dialogo.confermaSovrascrittura);
-    if (!dialogo.ultimoPercorso.empty())
-        finestra.selectFile(DaUtf8(dialogo.ultimoPercorso));
+    // A remembered folder (its path ends in a separator) opens with no name typed.
+    const std::string& ultimo = dialogo.ultimoPercorso;
+    if (!ultimo.empty() && (ultimo.back() == '/' || ultimo.back() == '\\'))
+        finestra.setDirectory(DaUtf8(ultimo));
+    else if (!ultimo.empty())
+        finestra.selectFile(DaUtf8(ultimo));
     if (finestra.exec() != QDialog::Accepted)
         return {};
     tipo = static_cast<int>(std::max<qsizetype>(0, filtri.indexOf(finestra.selectedNameFilter())));
@@ -126,6 +130,15 @@ void PiattaformaQt::mostraBox(const BoxMessaggio& box)
     // Messages quote file names and cell texts: never let them be read as markup.
     finestra.setTextFormat(Qt::PlainText);
     finestra.exec();
+}
+
+bool PiattaformaQt::mostraDomanda(const BoxMessaggio& box)
+{
+    QMessageBox finestra(QMessageBox::Question, DaUtf8(box.titolo), DaUtf8(box.testo),
+                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    finestra.setTextFormat(Qt::PlainText);
+    finestra.setDefaultButton(QMessageBox::No);
+    return finestra.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::vector<double>> PiattaformaQt::mostraDialogoNumeri(const std::string& titolo,

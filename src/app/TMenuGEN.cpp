@@ -9,6 +9,7 @@
 #include "analisi/Scenari.h"
 #include "ingresso/Importazione.h"
 #include "lettori/Rilievi.h"
+#include "run/UnioneRun.h"
 #include "testo/Errore.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
@@ -18,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QList>
 #include <QMimeData>
 #include <QPalette>
@@ -43,6 +45,9 @@ constexpr int AltezzaPannelloRiepilogo = 187 + 5;
 const char* const TestoOpzioniRun = "Confidenza e tolleranza dei run...";
 const char* const TestoConfrontaRilievi = "Confronta con i rilievi...";
 const char* const TestoGraficoRilievi = "Grafico simulati e rilevati...";
+const char* const TestoStatisticheModificate =
+    "Hai scritto in celle delle statistiche tra i run che la nuova confidenza o tolleranza cambia: "
+    "ricalcolarle e perdere quei valori?";
 const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi...";
 const char* const TestoCriteriFhwa = "Criteri FHWA del confronto con i rilievi";
 const char* const TestoSalvaCasi = "Salva i casi del confronto...";
@@ -77,16 +82,49 @@ void PrendiTrascinamento(QDragMoveEvent* evento)
     }
 }
 
+// Where the summary on screen holds column colonna of the summary as imported: the same place, or
+// the one column with its header after the user moved it; -1 when there is none.
+int ColonnaAVideo(const Griglia& aVideo, const Griglia& importato, int colonna)
+{
+    const std::string& intestazione = importato.intestazione(colonna);
+    if (colonna < aVideo.numeroColonne() && aVideo.intestazione(colonna) == intestazione)
+        return colonna;
+    int trovata = -1;
+    for (int c = 0; c < aVideo.numeroColonne(); ++c) {
+        if (aVideo.intestazione(c) != intestazione)
+            continue;
+        if (trovata >= 0)
+            return -1;
+        trovata = c;
+    }
+    return trovata;
+}
+
 } // namespace
 
 DialogoFile DialogoDiApertura(TipoFile tipo)
 {
     const std::vector<TipoDialogo> tipi = TipiDelDialogo(tipo);
-    DialogoFile dialogo{
-        tipi.front().descrizione, "*." + tipi.front().estensione, tipi.front().estensione, false, {}, {}, 0};
+    DialogoFile dialogo{tipi.front().descrizione,
+                        "*." + tipi.front().estensione,
+                        tipi.front().estensione,
+                        false,
+                        {},
+                        {},
+                        0,
+                        false};
     for (std::size_t i = 1; i < tipi.size(); ++i)
         dialogo.altriTipi.push_back({tipi[i].descrizione, "*." + tipi[i].estensione, tipi[i].estensione});
     return dialogo;
+}
+
+DialogoFile DialogoDiScenario()
+{
+    std::string modelli;
+    for (const std::string& estensione : EstensioniDeiFormati())
+        modelli += (modelli.empty() ? "*" : " *") + estensione;
+    return {
+        "File della simulazione", modelli, EstensioniDeiFormati().front().substr(1), false, {}, {}, 0, false};
 }
 
 TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
@@ -107,6 +145,16 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
     tavolozza.setColor(QPalette::Inactive, QPalette::HighlightedText,
                        tavolozza.color(QPalette::Active, QPalette::HighlightedText));
     ui_->Riepilogo_TXT->setPalette(tavolozza);
+
+    // Never narrower than the strip of buttons, with the margin at its left also at its right.
+    int bordoDestro = 0;
+    int margine = ui_->Layout1->width();
+    for (const QWidget* bottone :
+         ui_->Layout1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bordoDestro = std::max(bordoDestro, bottone->geometry().right() + 1);
+        margine = std::min(margine, bottone->geometry().left());
+    }
+    setMinimumWidth(bordoDestro + margine);
 
     // A larger or smaller window changes the detail table only; the summary keeps its height.
     ui_->Splitter1->setStretchFactor(0, 1);
@@ -139,6 +187,23 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
         ui_->Riepilogo_TXT->addAction(azione);
     }
     ui_->Riepilogo_TXT->setContextMenuPolicy(Qt::ActionsContextMenu);
+    modelloRiepilogo_.impostaSuggerimenti([this](int colonna) { return suggerimentoRiepilogo(colonna); });
+    // A summary of another shape (an import, a comparison): the view has its new sections, and
+    // the widths set here reach it with the update that follows.
+    connect(&modelloRiepilogo_, &QAbstractItemModel::modelReset, this, &TMenuGEN::allargaColonneAggiunte);
+}
+
+void TMenuGEN::allargaColonneAggiunte()
+{
+    if (!tipoImportato_)
+        return;
+    // The readers' own columns keep the widths of their layout.
+    const int proprie =
+        *tipoImportato_ == TipoFile::Velocita ? riepilogo_velocita::kColonne : riepilogo_archi::kColonne;
+    const QHeaderView* intestazioni = ui_->Riepilogo_TXT->horizontalHeader();
+    const int colonne = std::min(riepilogo_.numeroColonne(), intestazioni->count());
+    for (int c = proprie; c < colonne; ++c)
+        riepilogo_.impostaLarghezza(c, std::max(riepilogo_.larghezza(c), intestazioni->sectionSizeHint(c)));
 }
 
 TMenuGEN::~TMenuGEN() = default;
@@ -209,6 +274,7 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
         }
         // The grids on screen are replaced only by a complete import.
         Griglie nuove = Importa(file, separatore_, opzioniRun_);
+        ricordaStatistiche(nuove);
         tabella_ = std::move(nuove.tabella);
         riepilogo_ = std::move(nuove.riepilogo);
         righeRiepilogo_ = std::move(nuove.righe);
@@ -254,15 +320,65 @@ void TMenuGEN::ApriFile(const std::vector<std::string>& percorsi)
 
 void TMenuGEN::OpzioniRun_Click()
 {
-    std::vector<CampoNumero> campi = {
-        {"Livello di confidenza", opzioniRun_.confidenza, 0.5, 0.999, 3},
-        {"Tolleranza (frazione della media)", opzioniRun_.tolleranza, 0.001, 1.0, 3},
-    };
-    if (!piattaforma_.chiediNumeri(TestoOpzioniRun, campi))
+    esegui([this] {
+        std::vector<CampoNumero> campi = {
+            {"Livello di confidenza", opzioniRun_.confidenza, 0.5, 0.999, 3},
+            {"Tolleranza (frazione della media)", opzioniRun_.tolleranza, 0.001, 1.0, 3},
+        };
+        if (!piattaforma_.chiediNumeri(TestoOpzioniRun, campi))
+            return;
+        opzioniRun_.confidenza = campi[0].valore;
+        opzioniRun_.tolleranza = campi[1].valore;
+        if (!ricalcolaStatistiche())
+            piattaforma_.messaggio("Confidenza e tolleranza valgono dalla prossima apertura di piu' run.");
+    });
+}
+
+void TMenuGEN::ricordaStatistiche(Griglie& nuove)
+{
+    statisticheRun_.reset();
+    if (nuove.riepiloghiRun.size() < 2)
         return;
-    opzioniRun_.confidenza = campi[0].valore;
-    opzioniRun_.tolleranza = campi[1].valore;
-    piattaforma_.messaggio("Confidenza e tolleranza valgono dalla prossima apertura di piu' run.");
+    // The detail table is not needed to work the statistics out again.
+    Griglie ricordate;
+    ricordate.riepilogo = nuove.riepilogo;
+    ricordate.numeroRun = nuove.numeroRun;
+    ricordate.riepiloghiRun = std::move(nuove.riepiloghiRun);
+    statisticheRun_ = std::move(ricordate);
+}
+
+bool TMenuGEN::ricalcolaStatistiche()
+{
+    if (!statisticheRun_ || !tipoImportato_)
+        return false;
+    Griglie nuove = *statisticheRun_;
+    RicalcolaStatisticheRun(nuove, *tipoImportato_, separatore_, opzioniRun_);
+    const Griglia& prima = statisticheRun_->riepilogo;
+    const Griglia& dopo = nuove.riepilogo;
+    // Only the cells whose figure changes are written, so a typed cell that the options do not
+    // touch stays without a question.
+    struct Cella
+    {
+        int colonna, aVideo, riga;
+    };
+    std::vector<Cella> cambiate;
+    bool scritteDallUtente = false;
+    const int righe = std::min(prima.numeroRighe(), riepilogo_.numeroRighe());
+    for (int c = 0; c < std::min(prima.numeroColonne(), dopo.numeroColonne()); ++c) {
+        const int aVideo = ColonnaAVideo(riepilogo_, prima, c);
+        for (int r = 0; r < righe && aVideo >= 0; ++r) {
+            if (dopo.cella(c, r) == prima.cella(c, r))
+                continue;
+            cambiate.push_back({c, aVideo, r});
+            scritteDallUtente = scritteDallUtente || riepilogo_.cella(aVideo, r) != prima.cella(c, r);
+        }
+    }
+    if (scritteDallUtente && !piattaforma_.domanda(TestoStatisticheModificate))
+        return false;
+    for (const Cella& cella : cambiate)
+        riepilogo_.impostaCella(cella.aVideo, cella.riga, dopo.cella(cella.colonna, cella.riga));
+    statisticheRun_->riepilogo = std::move(nuove.riepilogo);
+    return true;
 }
 
 void TMenuGEN::ConfrontaRilievi_Click()
@@ -419,12 +535,35 @@ void TMenuGEN::dropEvent(QDropEvent* evento)
 void TMenuGEN::CorreggiTempi_BTNClick()
 {
     esegui([this] {
+        // Section speeds have no lengths to correct by, and a result list's may have as many
+        // columns as a travel-time summary: the kind decides.
+        if (tipoImportato_ != TipoFile::Archi) {
+            piattaforma_.messaggio(kCorrezioneSoloTempi);
+            return;
+        }
         CorreggiTempi(riepilogo_, separatore_, [this](const std::string& testo) {
-            // The rows corrected so far are shown while the message waits.
+            // The corrected rows are shown while the message waits.
             modelloRiepilogo_.aggiorna();
             piattaforma_.messaggio(testo);
         });
     });
+}
+
+std::string TMenuGEN::suggerimentoRiepilogo(int colonna) const
+{
+    using namespace riepilogo_archi;
+    if (tipoImportato_ != TipoFile::Archi || colonna != kLunghezzaReale ||
+        riepilogo_.numeroColonne() <= kLunghezzaReale)
+        return {};
+    // The correction divides the real length by the simulated one: both in the unit the length
+    // column's header names ("Lunghezza [m]", a list's "[ft]").
+    const std::string& lunghezza = riepilogo_.intestazione(kLunghezza);
+    const std::size_t apre = lunghezza.rfind('[');
+    const std::size_t chiude = lunghezza.rfind(']');
+    const std::string unita = apre != std::string::npos && chiude != std::string::npos && apre + 1 < chiude
+                                  ? " in " + lunghezza.substr(apre + 1, chiude - apre - 1) + ","
+                                  : std::string();
+    return "Lunghezza reale dell'arco" + unita + " l'unita' di \"" + lunghezza + "\", per \"Correggi Tempi\"";
 }
 
 void TMenuGEN::Diagrammi_BTNClick()
@@ -445,8 +584,14 @@ void TMenuGEN::SalvaTabella_BTNClick()
 void TMenuGEN::SalvaRiepilogo_BTNClick()
 {
     esegui([this] {
+        // The rows' labels go with the summary where its layout is not a reader's own.
+        const bool piuRun = tabella_.numeroColonne() > 0 && tabella_.intestazione(0) == kColonnaRun;
+        const std::optional<Griglia> conNomi =
+            tipoImportato_ ? RiepilogoConNomi(riepilogo_, righeRiepilogo_, *tipoImportato_, piuRun)
+                           : std::nullopt;
+        const Griglia& riepilogo = conNomi ? *conNomi : riepilogo_;
         if (!criteriEsito_) {
-            SalvaGriglia(riepilogo_, "Riepilogo");
+            SalvaGriglia(riepilogo, "Riepilogo");
             return;
         }
         // After a comparison the summary goes with the guideline's criteria (and a workbook with the cases).
@@ -455,12 +600,12 @@ void TMenuGEN::SalvaRiepilogo_BTNClick()
             piattaforma_.messaggio("Devi indicare il nome di un file");
             return;
         }
-        ScriviRiepilogoConfronto(riepilogo_, *criteriEsito_, *casiEsito_, percorso,
+        ScriviRiepilogoConfronto(riepilogo, *criteriEsito_, *casiEsito_, percorso,
                                  FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1), separatore_);
     });
 }
 
-void TMenuGEN::SalvaGriglia(Griglia& griglia, const char* nomeFoglio)
+void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio)
 {
     const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
     if (percorso.empty()) {

@@ -29,6 +29,9 @@ class VistaGriglia;
 // The open dialog of the button for tables of kind tipo, its file types from the formats' table.
 DialogoFile DialogoDiApertura(TipoFile tipo);
 
+// The open dialog of a scenario's files: one type listing every format read.
+DialogoFile DialogoDiScenario();
+
 class TMenuGEN : public QWidget
 {
     Q_OBJECT
@@ -65,8 +68,9 @@ class TMenuGEN : public QWidget
     // and the door refuses files of another.
     void ApriFile(const std::vector<std::string>& percorsi);
 
-    // The confidence and tolerance of the statistics over runs, used by the next import of several
-    // files; the user sets them from the summary's context menu.
+    // The confidence and tolerance of the statistics over runs; the user sets them from the
+    // summary's context menu, which recomputes the statistics of the runs on screen and keeps them
+    // for the next import.
     const OpzioniRun& opzioniRun() const { return opzioniRun_; }
     const CriteriConfronto& criteriConfronto() const { return criteri_; }
     void impostaOpzioniRun(const OpzioniRun& opzioni) { opzioniRun_ = opzioni; }
@@ -115,7 +119,17 @@ class TMenuGEN : public QWidget
     // any case, so that a partial state left by a failure stays visible.
     void esegui(const std::function<void()>& gestore);
     // nomeFoglio names the sheet when the user saves a workbook.
-    void SalvaGriglia(Griglia& griglia, const char* nomeFoglio);
+    void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio);
+    // Widens the summary's columns beyond the reader's own to show their headers.
+    void allargaColonneAggiunte();
+    // Keeps what the statistics over runs of a new import are worked out from; nothing for one run.
+    void ricordaStatistiche(Griglie& nuove);
+    // Writes into the summary on screen the statistics over runs of the current options, where they
+    // change; asks first when the user has typed into one of those cells. False when there are no
+    // runs on screen or the user keeps the cells.
+    bool ricalcolaStatistiche();
+    // The tooltip of a summary column: the real lengths' unit, the length column's own.
+    std::string suggerimentoRiepilogo(int colonna) const;
     // The two imports; a given percorso replaces the dialog's answer and becomes the dialog's
     // last path, as a choice in the dialog would.
     // Without percorsi the dialog of tipo's button asks for them; without tipo the files' format
@@ -134,6 +148,9 @@ class TMenuGEN : public QWidget
     // The kind of the last import and its summary's own columns, which a comparison keeps.
     std::optional<TipoFile> tipoImportato_;
     int colonneImportate_ = 0;
+    // The summary of several runs as its statistics were last worked out, with the runs' own
+    // summaries they come from; none for one run.
+    std::optional<Griglie> statisticheRun_;
     CriteriConfronto criteri_;
     std::optional<GraficoConfronto> graficoConfronto_;
     // The last comparison's criteria and cases, saved with the summary until the next import.
@@ -146,16 +163,17 @@ class TMenuGEN : public QWidget
     // Each takes its own file first, selected, and a result list of its table as the second type.
     DialogoFile DialogoApri_Velocita_ = DialogoDiApertura(TipoFile::Velocita);
     DialogoFile DialogoApri_TempiArchi_ = DialogoDiApertura(TipoFile::Archi);
-    // Both export buttons share this one, so the path chosen for one table is offered for the other.
-    // The tab-delimited text comes first and is selected; a workbook is the second type.
+    // Both export buttons share this one, so the folder chosen for one table is offered for the
+    // other. The tab-delimited text comes first and is selected; a workbook is the second type.
     DialogoFile DialogoSalva_{"File di testo delimitato da tabulatura",
                               "*.txt",
                               "txt",
                               true,
                               {},
                               {{"Cartella di lavoro di Excel", "*.xlsx", "xlsx"}},
-                              0};
-    DialogoFile DialogoApri_Scenario_{"File della simulazione", "*.mes *.rsz *.att", "mes", false, {}, {}, 0};
+                              0,
+                              true};
+    DialogoFile DialogoApri_Scenario_ = DialogoDiScenario();
     DialogoFile DialogoApri_Rilievi_{
         "File dei rilievi", "*.csv", "csv", false, {}, {{"File di testo", "*.txt", "txt"}}, 0};
     TDiagrammi* Diagrammi_ = nullptr;

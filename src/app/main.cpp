@@ -6,12 +6,17 @@
 #include "TDiagrammi.h"
 #include "TMenuGEN.h"
 #include "TitoloProgramma.h"
+#include "TraduzioneQt.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The file dialogs and the overwrite question speak Italian, as the rest of the window.
+    QTranslator traduzione;
+    marvento::CaricaTraduzioneQt(traduzione);
     // The decimal separator is read once for the whole run.
     const char separatore = marvento::SeparatoreDecimaleDiSistema();
     marvento::PiattaformaQt piattaforma(

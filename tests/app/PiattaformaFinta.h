@@ -38,8 +38,13 @@ class PiattaformaFinta : public Piattaforma
     // The file type selected in each save dialog answered, in order; the first type when none is left.
     std::deque<int> tipiSalva;
 
+    // Answers for the questions, in order: true for Yes. A question with no answer left fails the
+    // test and is answered No.
+    std::deque<bool> risposteDomande;
+
     std::vector<DialogoMostrato> dialoghi;
     std::vector<BoxMessaggio> box;
+    std::vector<std::string> domande; // the questions asked, in order
 
     // Called while a box is "open", to look at the windows in that moment.
     std::function<void(const BoxMessaggio&)> duranteBox;
@@ -90,6 +95,18 @@ class PiattaformaFinta : public Piattaforma
         box.push_back(nuovo);
         if (duranteBox)
             duranteBox(nuovo);
+    }
+
+    bool mostraDomanda(const BoxMessaggio& nuova) override
+    {
+        domande.push_back(nuova.testo);
+        if (risposteDomande.empty()) {
+            ADD_FAILURE() << "unexpected question: " << nuova.testo;
+            return false;
+        }
+        const bool si = risposteDomande.front();
+        risposteDomande.pop_front();
+        return si;
     }
 
   private:

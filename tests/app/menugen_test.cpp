@@ -6,8 +6,11 @@
 #include "TDiagrammi.h"
 #include "TMenuGEN.h"
 #include "TitoloProgramma.h"
+#include "TraduzioneQt.h"
 #include "VistaGriglia.h"
+#include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
+#include "uscite/Esportazione.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace marvento;
@@ -248,12 +253,20 @@ TEST(PiattaformaQt, IlDialogoDiSalvataggioOffreLaCartellaDiExcelDopoIlTesto)
         DigitaNome(d, "riepilogo");
     });
     copione.aggiungi("QFileDialog", [](QWidget* d) { DigitaNome(d, "tabella"); });
+    // A remembered folder: the dialog opens there with no name typed.
+    copione.aggiungi("QFileDialog", [&](QWidget* d) {
+        EXPECT_EQ(static_cast<QFileDialog*>(d)->directory().absolutePath(), cartella.path());
+        EXPECT_EQ(d->findChild<QLineEdit*>("fileNameEdit")->text(), "");
+        static_cast<QDialog*>(d)->reject();
+    });
     copione.avvia();
 
     EXPECT_EQ(piattaforma.salvaFile(salva), (base + "riepilogo.xlsx").toStdString());
     EXPECT_EQ(salva.tipoScelto, 1);
     EXPECT_EQ(piattaforma.salvaFile(salva), (base + "tabella.txt").toStdString());
     EXPECT_EQ(salva.tipoScelto, 0);
+    salva.ultimoPercorso = base.toStdString();
+    EXPECT_EQ(piattaforma.salvaFile(salva), "");
 }
 
 TEST(PiattaformaQt, IBoxHannoTitoloIconaETestoSemplice)
@@ -274,10 +287,20 @@ TEST(PiattaformaQt, IBoxHannoTitoloIconaETestoSemplice)
             EXPECT_EQ(box->textFormat(), Qt::PlainText); // file names are never read as markup
             box->button(QMessageBox::Ok)->click();
         });
+    copione.aggiungi("QMessageBox", [&](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        EXPECT_EQ(box->windowTitle(), "Marvento");
+        EXPECT_EQ(box->buttons().size(), 2);
+        box->button(QMessageBox::No)->click();
+    });
+    copione.aggiungi("QMessageBox",
+                     [&](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
     copione.avvia();
 
     piattaforma.messaggio("Devi indicare il nome di un file");
     piattaforma.boxErrore("Cannot open file \"<b>x</b>\".");
+    EXPECT_FALSE(piattaforma.domanda("Ricalcolare?"));
+    EXPECT_TRUE(piattaforma.domanda("Ricalcolare?"));
 
     ASSERT_EQ(visti.size(), 2u);
     EXPECT_EQ(visti[0].titolo, "Marvento");
@@ -286,6 +309,35 @@ TEST(PiattaformaQt, IBoxHannoTitoloIconaETestoSemplice)
     EXPECT_EQ(visti[1].titolo, "Error");
     EXPECT_EQ(visti[1].icona, QMessageBox::Critical);
     EXPECT_EQ(visti[1].testo, "Cannot open file \"<b>x</b>\".");
+}
+
+// Qt's own words in the dialogs come from its Italian catalogue; the program's own words stay.
+TEST(PiattaformaQt, LeParoleDiQtInItalianoQuelleDelProgrammaNo)
+{
+    QTranslator traduzione;
+    if (!CaricaTraduzioneQt(traduzione))
+        GTEST_SKIP() << "Qt's Italian catalogue is not installed";
+    struct Tolta
+    {
+        QTranslator& t;
+        ~Tolta() { QCoreApplication::removeTranslator(&t); }
+    } tolta{traduzione};
+    for (const auto& [contesto, parola] :
+         {std::pair{"QFileDialog", "Look in:"}, std::pair{"QFileDialog", "Save As"},
+          std::pair{"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+          std::pair{"QPlatformTheme", "Cancel"}})
+        EXPECT_NE(QCoreApplication::translate(contesto, parola).toStdString(), parola) << parola;
+
+    PiattaformaQt piattaforma("Marvento");
+    QString titolo;
+    Copione copione;
+    copione.aggiungi("QMessageBox", [&](QWidget* w) {
+        titolo = w->windowTitle();
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    copione.avvia();
+    piattaforma.boxErrore("x");
+    EXPECT_EQ(titolo, "Error");
 }
 
 TEST_F(MenuGEN, AllAvvioLeGriglieSonoVuoteEIComandiAlLoroPosto)
@@ -332,6 +384,16 @@ TEST_F(MenuGEN, AllAvvioLeGriglieSonoVuoteEIComandiAlLoroPosto)
         if (std::find(attesi.begin(), attesi.end(), w->objectName().toStdString()) != attesi.end())
             ordine.push_back(w->objectName().toStdString());
     EXPECT_EQ(ordine, attesi);
+}
+
+TEST_F(MenuGEN, LaFinestraStrettaMostraAncoraTuttiIBottoni)
+{
+    finestra.resize(500, 624);
+    QApplication::processEvents();
+    for (const char* nome : {"ApriFile_Velocita_BTN", "ApriFile_Archi", "CorreggiTempi_BTN", "Diagrammi_BTN",
+                             "SalvaTabella_BTN", "SalvaRiepilogo_BTN"})
+        EXPECT_TRUE(finestra.rect().contains(Rettangolo(Bottone(nome)))) << nome;
+    EXPECT_EQ(finestra.width(), 767); // the strip's own margin of 8 on its right too
 }
 
 TEST_F(MenuGEN, IlRiepilogoTieneLaSuaAltezzaEIlDivisoreISuoiLimiti)
@@ -427,7 +489,8 @@ TEST_F(MenuGEN, IDialoghiHannoIlLoroTipoDiFileERicordanoLUltimoPercorso)
         {T::Apri, "File velocita' sezioni", "*.mes", "mes", false, mancante},
         {T::Apri, "File tempi archi", "*.rsz", "rsz", false, ""},
         {T::Salva, "File di testo delimitato da tabulatura", "*.txt", "txt", true, ""},
-        {T::Salva, "File di testo delimitato da tabulatura", "*.txt", "txt", true, esportato},
+        // The folder of the last export, not its file: one Yes would replace it.
+        {T::Salva, "File di testo delimitato da tabulatura", "*.txt", "txt", true, Percorso("") + "/"},
     };
     ASSERT_EQ(finta.dialoghi.size(), std::size(attesi));
     for (std::size_t i = 0; i < std::size(attesi); ++i) {
@@ -605,33 +668,51 @@ TEST_F(MenuGEN, LarghezzeGiusteDopoUnaGrigliaDiColonneUguali)
     }
 }
 
-TEST_F(MenuGEN, CorreggiTempiMostraIMessaggiEUnErroreLasciaLaColonnaComEra)
+TEST_F(MenuGEN, CorreggiTempiMostraUnSoloMessaggioEUnErroreLasciaLaColonnaComEra)
 {
+    // Nothing open, then section speeds: no lengths to correct by, one message and nothing touched.
+    QTest::mouseClick(Bottone("CorreggiTempi_BTN"), Qt::LeftButton);
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    const std::vector<std::string> velocita = Riga(finestra.riepilogo(), 0);
+    QTest::mouseClick(Bottone("CorreggiTempi_BTN"), Qt::LeftButton);
+    EXPECT_EQ(finta.messaggi(), (std::vector<std::string>(2, kCorrezioneSoloTempi)));
+    EXPECT_TRUE(finta.errori().empty());
+    EXPECT_EQ(Riga(finestra.riepilogo(), 0), velocita);
+
+    finta.box.clear();
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.rsz"};
+    QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
     Griglia& g = finestra.riepilogo();
-    const std::vector<std::string> testa{"Sez", "Lung", "Tempo", "Veic", "Reale", "Corretto"};
-    Riempi(g, testa,
-           {{"1", "100", "10", "5", "", "vecchio"},
-            {"2", "100", "10", "5", "200", ""},
-            {"3", "100", "x", "5", "50", "7"}});
-    finestra.aggiornaGriglie();
     QAbstractItemModel* modello = finestra.Riepilogo_TXT()->model();
+    // The header says in which unit to type the real lengths.
+    EXPECT_NE(modello->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString().find(" in m,"),
+              std::string::npos);
+    EXPECT_FALSE(modello->headerData(3, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    g.impostaCella(4, 1, "200");
+    finestra.aggiornaGriglie();
     std::vector<std::string> visti;
     finta.duranteBox = [&](const BoxMessaggio&) {
         visti.push_back(modello->data(modello->index(1, 5)).toString().toStdString());
     };
-
     QTest::mouseClick(Bottone("CorreggiTempi_BTN"), Qt::LeftButton);
+    EXPECT_EQ(finta.messaggi(), std::vector<std::string>{"Manca la lunghezza della sezione 1, 3"});
+    EXPECT_TRUE(finta.errori().empty());
+    // The corrected row is on screen while the message waits.
+    const std::string corretto(g.cella(5, 1));
+    EXPECT_EQ(visti, std::vector<std::string>{corretto});
+    EXPECT_FALSE(corretto.empty());
 
-    ASSERT_EQ(finta.box.size(), 2u);
-    EXPECT_EQ(finta.box[0].testo, "Manca la lunghezza della sezione 1");
-    EXPECT_EQ(finta.box[0].titolo, "Marvento");
-    EXPECT_EQ(finta.box[1].testo, "'x' is not a valid floating point value.");
-    EXPECT_EQ(finta.box[1].titolo, "Error");
-    // Row 1 was corrected before the failure; the failure puts the column back as it was.
-    EXPECT_EQ(visti, (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(Riga(g, 0)[5], "vecchio");
-    EXPECT_EQ(Riga(g, 1)[5], "");
-    EXPECT_EQ(Riga(g, 2)[5], "7");
+    // A cell that does not read: its message alone, and the column as it was.
+    finta.box.clear();
+    g.impostaCella(4, 0, "100");
+    g.impostaCella(4, 2, "x");
+    QTest::mouseClick(Bottone("CorreggiTempi_BTN"), Qt::LeftButton);
+    ASSERT_EQ(finta.box.size(), 1u);
+    EXPECT_EQ(finta.box[0].testo, "'x' is not a valid floating point value.");
+    EXPECT_EQ(finta.box[0].titolo, "Error");
+    EXPECT_EQ(Riga(g, 0)[5], "");
+    EXPECT_EQ(Riga(g, 1)[5], corretto);
 }
 
 // Everything of a grid that a user can see or change.
@@ -814,7 +895,8 @@ TEST(FinestraVera, IRunSceltiNelDialogoVeroDiventanoUnaTabella)
 
     const Griglie attese = ImportaFile(file, TipoFile::Velocita, ',');
     EXPECT_EQ(Istantanea(finestra.tabella()), Istantanea(attese.tabella));
-    EXPECT_EQ(Istantanea(finestra.riepilogo()), Istantanea(attese.riepilogo));
+    // The summary's added columns are wider on screen (their headers show), its texts the import's.
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), TestoTabulato(attese.riepilogo));
     EXPECT_EQ(finestra.tabella().cella(0, finestra.tabella().numeroRighe() - 1), "02");
     // The summary's rows say which measurement they are.
     QAbstractItemModel* riepilogo = finestra.Riepilogo_TXT()->model();
@@ -840,12 +922,110 @@ TEST_F(MenuGEN, ConfidenzaETolleranzaDalMenuDelRiepilogo)
     finta.risposteApri = {file[0] + "\n" + file[1]};
     QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
     EXPECT_TRUE(finta.errori().empty());
-    EXPECT_EQ(Istantanea(finestra.riepilogo()),
-              Istantanea(ImportaFile(file, TipoFile::Archi, ',', {0.9, 0.1}).riepilogo));
-    EXPECT_NE(Istantanea(finestra.riepilogo()),
-              Istantanea(ImportaFile(file, TipoFile::Archi, ',').riepilogo));
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()),
+              TestoTabulato(ImportaFile(file, TipoFile::Archi, ',', {0.9, 0.1}).riepilogo));
+    EXPECT_NE(TestoTabulato(finestra.riepilogo()),
+              TestoTabulato(ImportaFile(file, TipoFile::Archi, ',').riepilogo));
     EXPECT_EQ(finestra.riepilogo().intestazione(finestra.riepilogo().numeroColonne() - 1), "Nome");
     EXPECT_EQ(finestra.righeRiepilogo().at(0).nome, "Via Roma NB");
+}
+
+// New options recompute the statistics of the runs on screen; cells the user typed into are
+// overwritten only when the user says so.
+TEST_F(MenuGEN, ConfidenzaETolleranzaRicalcolanoLeStatisticheAVideo)
+{
+    const std::vector<std::string> file = DueRun(cartella, "rsz");
+    finta.risposteApri = {file[0] + "\n" + file[1]};
+    QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
+    ASSERT_TRUE(finta.errori().empty());
+    auto* azione = finestra.Riepilogo_TXT()->findChild<QAction*>("OpzioniRun_ACT");
+    QAbstractItemModel* modello = finestra.Riepilogo_TXT()->model();
+    // A typed real length is no statistic: no question, and it stays.
+    ASSERT_TRUE(modello->setData(modello->index(0, 4), "600"));
+    const auto atteso = [&](const OpzioniRun& opzioni, const char* semiampiezza = nullptr) {
+        Griglia g = ImportaFile(file, TipoFile::Archi, ',', opzioni).riepilogo;
+        g.impostaCella(4, 0, "600");
+        int colonna = 0;
+        while (g.intestazione(colonna) != "Semiampiezza IC")
+            ++colonna;
+        if (semiampiezza)
+            g.impostaCella(colonna, 0, semiampiezza);
+        return std::pair{TestoTabulato(g), colonna};
+    };
+    finta.risposteNumeri = {{0.9, 0.1}};
+    azione->trigger();
+    EXPECT_TRUE(finta.domande.empty());
+    EXPECT_TRUE(finta.box.empty());
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), atteso({0.9, 0.1}).first);
+    EXPECT_NE(atteso({0.9, 0.1}).first, atteso({}).first);
+
+    // A typed half-width: the question; No keeps the summary as it is, for the next import only.
+    const int semiampiezza = atteso({}).second;
+    ASSERT_TRUE(modello->setData(modello->index(0, semiampiezza), "1,000"));
+    finta.risposteNumeri = {{0.95, 0.05}, {0.95, 0.05}};
+    finta.risposteDomande = {false, true};
+    azione->trigger();
+    ASSERT_EQ(finta.domande.size(), 1u);
+    EXPECT_EQ(finta.messaggi(), std::vector<std::string>{
+                                    "Confidenza e tolleranza valgono dalla prossima apertura di piu' run."});
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), atteso({0.9, 0.1}, "1,000").first);
+    azione->trigger(); // Yes
+    EXPECT_EQ(finta.domande.size(), 2u);
+    EXPECT_EQ(TestoTabulato(finestra.riepilogo()), atteso({}).first);
+    EXPECT_EQ(modello->data(modello->index(0, semiampiezza)).toString().toStdString(),
+              finestra.riepilogo().cella(semiampiezza, 0));
+}
+
+TEST_F(MenuGEN, LeColonneAggiunteMostranoLeLoroIntestazioni)
+{
+    const std::vector<std::string> file = DueRun(cartella, "rsz");
+    finta.risposteApri = {file[0] + "\n" + file[1]};
+    QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
+    ASSERT_TRUE(finta.errori().empty());
+    const Griglia& g = finestra.riepilogo();
+    const QHeaderView* intestazioni = finestra.Riepilogo_TXT()->horizontalHeader();
+    ASSERT_GT(g.numeroColonne(), 6);
+    bool allargata = false;
+    for (int c = 0; c < g.numeroColonne(); ++c) {
+        SCOPED_TRACE(g.intestazione(c));
+        EXPECT_EQ(intestazioni->sectionSize(c), g.larghezza(c));
+        if (c < 6) // the reader's own layout
+            EXPECT_EQ(g.larghezza(c), 100);
+        else
+            EXPECT_GE(g.larghezza(c), intestazioni->sectionSizeHint(c));
+        allargata = allargata || g.larghezza(c) > 100;
+    }
+    EXPECT_TRUE(allargata);
+}
+
+TEST_F(MenuGEN, IlRiepilogoDiUnFileEsportaINomiSoloFuoriDalTracciatoDelLettore)
+{
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    const std::string esportato = Percorso("riepilogo.txt");
+    finta.risposteSalva = {esportato, esportato};
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    EXPECT_EQ(LeggiFile(esportato), TestoTabulato(finestra.riepilogo()));
+
+    // A comparison's columns leave the reader's layout: the rows' labels follow them.
+    const std::string rilievi = Percorso("rilievi.csv");
+    ScriviFile(rilievi, "Misura;Veicoli\r\n1;60\r\n");
+    finta.risposteApri = {rilievi};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaRilievi_ACT")->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    Griglia attesa = finestra.riepilogo();
+    attesa.aggiungiColonna();
+    attesa.impostaIntestazione(attesa.numeroColonne() - 1, "Nome");
+    QAbstractItemModel* modello = finestra.Riepilogo_TXT()->model();
+    for (int r = 0; r < attesa.numeroRighe(); ++r)
+        attesa.impostaCella(attesa.numeroColonne() - 1, r,
+                            modello->headerData(r, Qt::Vertical).toString().toStdString());
+    // After a comparison the guideline's criteria follow the summary, after an empty line.
+    const std::string testo = LeggiFile(esportato);
+    EXPECT_EQ(testo.substr(0, TestoTabulato(attesa).size() + 2), TestoTabulato(attesa) + "\r\n");
+    EXPECT_NE(testo.find("\t3 Sezione(i) di rilievo 5\r\n"), std::string::npos);
 }
 
 TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)

@@ -242,8 +242,8 @@ TEST_F(Cli, UsoSbagliatoUscitaDue)
     EXPECT_EQ(versione.out.rfind("marvento-cli ", 0), 0u) << versione.out;
 }
 
-// Real lengths go into summary column 4 row by row; a missing one is reported on its own line and
-// the run goes on to write the corrected summary.
+// Real lengths go into summary column 4 row by row; the rows without one are reported in one line
+// and the run goes on to write the corrected summary.
 TEST_F(Cli, RszConLunghezzeReali)
 {
     if (!fs::exists(kEsempioRsz))
@@ -266,6 +266,11 @@ TEST_F(Cli, RszConLunghezzeReali)
         EXPECT_NE(atteso.riepilogo.find(separatore == ',' ? "\t59,519\r\n" : "\t59.519\r\n"),
                   std::string::npos);
     }
+
+    // Every row without a length in one line.
+    const Esito nessuna = Esegui("rsz " + Q(kEsempioRsz) + " --real-lengths \";;\"");
+    EXPECT_EQ(nessuna.uscita, 0) << nessuna.err;
+    EXPECT_EQ(nessuna.err, "Manca la lunghezza della sezione 1, 2, 3\n");
 
     const Esito troppe = Esegui("rsz " + Q(kEsempioRsz) + " --real-lengths \"1;2;3;4\"");
     EXPECT_EQ(troppe.uscita, 1);

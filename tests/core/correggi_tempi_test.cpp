@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ Griglia Riepilogo(const std::vector<std::vector<std::string>>& righe, int colonn
     Griglia g;
     PreparaGriglia(g, static_cast<int>(righe.size()), colonne, false);
     for (int r = 0; r < static_cast<int>(righe.size()); ++r)
-        for (int c = 0; c < static_cast<int>(righe[static_cast<std::size_t>(r)].size()); ++c)
+        for (int c = 0; c < std::min(colonne, static_cast<int>(righe[static_cast<std::size_t>(r)].size()));
+             ++c)
             g.impostaCella(c, r, righe[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     return g;
 }
@@ -73,18 +75,39 @@ TEST(CorreggiTempi, ScalaIlTempoSullaLunghezzaReale)
     }
 }
 
-TEST(CorreggiTempi, LunghezzeMancantiSegnalateInOrdine)
+TEST(CorreggiTempi, LunghezzeMancantiInUnSoloMessaggioDopoLaCorrezione)
 {
     Griglia g = Riepilogo({{"1", "500", "45,3", "10", "", "prima"},
                            {"2", "100", "10", "10", "200", ""},
                            {"3", "100", "10", "10", "", ""},
-                           {"4", "0", "x", "10", "", ""}});
+                           {"4", "0", "x", "10", "", ""},
+                           {"5", "100", "10", "10", "50", ""}});
+    std::vector<std::string> visti;
+    CorreggiTempi(g, ',', [&](const std::string& testo) {
+        // Every row that has a length is corrected by the time the message shows.
+        visti.push_back(testo + " | " + std::string(g.cella(5, 1)) + " " + std::string(g.cella(5, 4)));
+    });
+    EXPECT_EQ(visti, std::vector<std::string>{"Manca la lunghezza della sezione 1, 3, 4 | 20,000 5,000"});
+    EXPECT_EQ(g.cella(5, 0), "prima");
+}
+
+TEST(CorreggiTempi, UnElencoLungoNominaLePrimeDodiciRighe)
+{
+    const auto righe = [](int quante) {
+        std::vector<int> esito;
+        for (int r = 0; r < quante; ++r)
+            esito.push_back(r);
+        return esito;
+    };
+    EXPECT_EQ(TestoLunghezzeMancanti({2}), "Manca la lunghezza della sezione 3");
+    EXPECT_EQ(TestoLunghezzeMancanti(righe(13)),
+              "Manca la lunghezza della sezione 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13");
+    EXPECT_EQ(TestoLunghezzeMancanti(righe(14)),
+              "Manca la lunghezza della sezione 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 e altre 2");
+    Griglia g = Riepilogo(std::vector<std::vector<std::string>>(100, {"1", "100", "10", "10", ""}));
     const Esito esito = Correggi(g, ',');
-    EXPECT_EQ(esito.errore, "");
-    EXPECT_EQ(esito.messaggi, (std::vector<std::string>{"Manca la lunghezza della sezione 1",
-                                                        "Manca la lunghezza della sezione 3",
-                                                        "Manca la lunghezza della sezione 4"}));
-    EXPECT_EQ(esito.colonna5, (std::vector<std::string>{"prima", "20,000", "", ""}));
+    EXPECT_EQ(esito.messaggi, std::vector<std::string>{"Manca la lunghezza della sezione 1, 2, 3, 4, 5, 6, "
+                                                       "7, 8, 9, 10, 11, 12 e altre 88"});
 }
 
 TEST(CorreggiTempi, UnaCellaIllegibileFermaLaCorrezione)
@@ -106,8 +129,10 @@ TEST(CorreggiTempi, UnaCellaIllegibileFermaLaCorrezione)
         SCOPED_TRACE(caso.errore);
         Griglia g = Riepilogo(
             {{"1", "100", "10", "10", "200", ""}, caso.riga2, {"3", "100", "10", "10", "300", "tre"}});
+        g.impostaCella(4, 2, ""); // a missing length is not reported when the correction stops
         const Esito esito = Correggi(g, caso.sep);
         EXPECT_EQ(esito.errore, caso.errore);
+        EXPECT_TRUE(esito.messaggi.empty());
         // The rows corrected before the failure are put back as they were.
         EXPECT_EQ(esito.colonna5[0], "");
         EXPECT_EQ(esito.colonna5[1], "");
@@ -123,15 +148,20 @@ TEST(CorreggiTempi, RiepilogoVuotoNonFaNulla)
     EXPECT_TRUE(esito.messaggi.empty());
 }
 
-TEST(CorreggiTempi, DopoUnImportazioneDiVelocitaSezioni)
+TEST(CorreggiTempi, UnRiepilogoSenzaTempoCorrettoNonSiTocca)
 {
-    // Five columns: measurement, vehicles, speed, interval, label. Rows with an empty column 4
-    // are reported; the first other row has no column 5 to write.
-    Griglia g = Riepilogo(
-        {{"1", "120", "48,5", "900", ""}, {"2", "80", "51,2", "900", "2"}, {"3", "60", "50", "900", ""}}, 5);
-    const Esito esito = Correggi(g, ',');
-    EXPECT_EQ(esito.errore, "Column index, 5, out of bounds");
-    EXPECT_EQ(esito.messaggi, std::vector<std::string>{"Manca la lunghezza della sezione 1"});
+    // A section-speed summary (five columns) and the grids before any import (no columns).
+    for (const int colonne : {5, 0}) {
+        SCOPED_TRACE(colonne);
+        Griglia g = Riepilogo({{"1", "120", "48,5", "900", ""}, {"2", "80", "51,2", "900", "2"}}, colonne);
+        const Griglia prima = g;
+        const Esito esito = Correggi(g, ',');
+        EXPECT_EQ(esito.errore, kCorrezioneSoloTempi);
+        EXPECT_TRUE(esito.messaggi.empty());
+        for (int c = 0; c < colonne; ++c)
+            for (int r = 0; r < 2; ++r)
+                EXPECT_EQ(g.cella(c, r), prima.cella(c, r));
+    }
 }
 
 } // namespace

@@ -528,10 +528,12 @@ def importa_rsz(righe, sep):
 
 
 def correggi_tempi(rie, sep, messaggi):
-    """Column 5 from columns 1, 2 and 4; the plain messages shown are appended to messaggi."""
+    """Column 5 from columns 1, 2 and 4; the one message naming the rows without a length is
+    appended to messaggi once every other row is corrected, none when a cell stops the correction."""
+    mancanti = []
     for r in range(len(rie.celle)):
         if rie.cella(4, r) == "":
-            messaggi.append("Manca la lunghezza della sezione " + formatta_intero(r + 1))
+            mancanti.append(formatta_intero(r + 1))
             continue
         L = leggi_decimale(rie.cella(1, r), sep)
         T = leggi_decimale(rie.cella(2, r), sep)
@@ -540,6 +542,12 @@ def correggi_tempi(rie, sep, messaggi):
             rie.scrivi(5, r, "0")
         else:
             rie.scrivi(5, r, formatta_decimale(esteso(esteso(Fraction(R) * Fraction(T)) / Fraction(L)), sep))
+    if mancanti:
+        nominate = mancanti if len(mancanti) <= 13 else mancanti[:12]
+        testo = "Manca la lunghezza della sezione " + ", ".join(nominate)
+        if len(nominate) < len(mancanti):
+            testo += " e altre %d" % (len(mancanti) - len(nominate))
+        messaggi.append(testo)
 
 
 def esegui(tipo, dati, sep, lunghezze=None):

@@ -1,25 +1,56 @@
 #include "analisi/CorreggiTempi.h"
 #include "modello/Modello.h"
 
+#include "testo/Errore.h"
 #include "testo/Numeri.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace marvento {
 
+namespace {
+
+// The rows a message names before it counts the rest.
+constexpr std::size_t kRigheNominate = 12;
+
+} // namespace
+
+const char* const kCorrezioneSoloTempi =
+    "\"Correggi Tempi\" corregge i tempi di percorrenza: apri un file di tempi archi (.rsz) o una lista "
+    ".att di tempi di percorrenza e scrivi le lunghezze reali nella colonna \"Lung.Arco Reale\"";
+
+std::string TestoLunghezzeMancanti(const std::vector<int>& righe)
+{
+    // Counting a single row left over would take as much room as naming it.
+    const std::size_t nominate = righe.size() > kRigheNominate + 1 ? kRigheNominate : righe.size();
+    std::string testo = "Manca la lunghezza della sezione ";
+    for (std::size_t i = 0; i < nominate; ++i) {
+        if (i > 0)
+            testo += ", ";
+        testo += FormattaIntero(righe[i] + 1);
+    }
+    if (nominate < righe.size())
+        testo += " e altre " + std::to_string(righe.size() - nominate);
+    return testo;
+}
+
 void CorreggiTempi(Griglia& riepilogo, char separatore,
                    const std::function<void(const std::string&)>& messaggio)
 {
     using namespace riepilogo_archi;
+    if (riepilogo.numeroColonne() <= kTempoCorretto)
+        throw Errore(kCorrezioneSoloTempi);
     // The column as it was, put back if a cell stops the correction half-way.
     std::vector<std::string> prima;
     for (int riga = 0; riga < riepilogo.numeroRighe(); ++riga)
         prima.emplace_back(riepilogo.cella(kTempoCorretto, riga));
+    std::vector<int> mancanti;
     try {
         for (int riga = 0; riga < riepilogo.numeroRighe(); ++riga) {
             if (riepilogo.cella(kLunghezzaReale, riga).empty()) {
-                messaggio("Manca la lunghezza della sezione " + FormattaIntero(riga + 1));
+                mancanti.push_back(riga);
                 continue;
             }
             // All three cells are read before the simulated length is judged, so a bad cell stops
@@ -43,6 +74,9 @@ void CorreggiTempi(Griglia& riepilogo, char separatore,
                 riepilogo.impostaCella(kTempoCorretto, riga, prima[static_cast<std::size_t>(riga)]);
         throw;
     }
+    // One message for them all: a box per row would have to be dismissed once for every section.
+    if (!mancanti.empty())
+        messaggio(TestoLunghezzeMancanti(mancanti));
 }
 
 } // namespace marvento

@@ -83,7 +83,7 @@ bool NomeLetto(const std::string& percorso)
     return FormatoDalNome(percorso) != nullptr || NomeDiLista(percorso);
 }
 
-std::string EstensioniLette()
+std::vector<std::string> EstensioniDeiFormati()
 {
     std::vector<std::string> estensioni;
     for (const Formato& formato : Formati()) {
@@ -93,6 +93,12 @@ std::string EstensioniLette()
         if (nuova)
             estensioni.emplace_back(formato.estensione);
     }
+    return estensioni;
+}
+
+std::string EstensioniLette()
+{
+    const std::vector<std::string> estensioni = EstensioniDeiFormati();
     std::string testo;
     for (std::size_t i = 0; i < estensioni.size(); ++i)
         testo += (i == 0 ? "" : i + 1 == estensioni.size() ? " o " : ", ") + estensioni[i];

@@ -50,6 +50,9 @@ bool NomeLetto(const std::string& percorso);
 // "Il file "NOME" non e' un file .mes, .rsz o .att": the message for a file of no format of ours.
 std::string MessaggioFileNonLetto(const std::string& percorso);
 
+// The extensions read, each once, in the table's order: ".mes", ".rsz", ".att".
+std::vector<std::string> EstensioniDeiFormati();
+
 // The extensions read, as messages list them: ".mes, .rsz o .att".
 std::string EstensioniLette();
 

@@ -373,4 +373,25 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
     });
 }
 
+std::string EtichettaRiga(const RigaRiepilogo& riga)
+{
+    return riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome;
+}
+
+std::optional<Griglia> RiepilogoConNomi(const Griglia& riepilogo, const std::vector<RigaRiepilogo>& righe,
+                                        TipoFile tipo, bool piuRun)
+{
+    const int proprie = tipo == TipoFile::Velocita ? riepilogo_velocita::kColonne : riepilogo_archi::kColonne;
+    if (piuRun || righe.empty() || riepilogo.numeroColonne() <= proprie)
+        return std::nullopt;
+    Griglia copia = riepilogo;
+    copia.aggiungiColonna();
+    const int colonna = copia.numeroColonne() - 1;
+    copia.impostaIntestazione(colonna, "Nome");
+    const int quante = std::min(copia.numeroRighe(), static_cast<int>(righe.size()));
+    for (int r = 0; r < quante; ++r)
+        copia.impostaCella(colonna, r, EtichettaRiga(righe[static_cast<std::size_t>(r)]));
+    return copia;
+}
+
 } // namespace marvento

@@ -2,11 +2,15 @@
 // The tab-delimited export of a grid, and writing a file without ever damaging the one it replaces.
 
 #include "modello/Griglia.h"
+#include "modello/Modello.h"
+#include "modello/RigaRiepilogo.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marvento {
 
@@ -30,5 +34,16 @@ void ScriviFileTramite(const std::string& percorso, const std::function<void(con
 // to the temporary file a block at a time. The same bytes, failures and guarantees; a grid without
 // columns fails before any file is touched.
 void ScriviTabulato(const Griglia& griglia, const std::string& percorso);
+
+// The summary of one run as an export writes it, where its columns are not a reader's own layout (a
+// result list's harmonic mean speed, a comparison's columns): a copy with a last column "Nome"
+// holding each row's own number and name, as the window labels the rows. None (export the summary
+// as it is) for a reader's own layout, whose bytes are fixed, and for a summary of several runs,
+// which holds number and name already.
+std::optional<Griglia> RiepilogoConNomi(const Griglia& riepilogo, const std::vector<RigaRiepilogo>& righe,
+                                        TipoFile tipo, bool piuRun);
+
+// A row's label: its own number, then its name where it has one.
+std::string EtichettaRiga(const RigaRiepilogo& riga);
 
 } // namespace marvento
