@@ -8,8 +8,11 @@
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaLista.h"
+#include "lettori/ListeRisultati.h"
 #include "lettori/Rilievi.h"
+#include "lettori/RisultatiNodi.h"
 #include "testo/Errore.h"
+#include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
 
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -44,6 +48,8 @@ const char* const TestoOpzioniRun = "Confidenza e tolleranza dei run...";
 const char* const TestoConfrontaRilievi = "Confronta con i rilievi...";
 const char* const TestoGraficoRilievi = "Grafico simulati e rilevati...";
 const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi...";
+const char* const TestoApriRisultati = "Apri Risultati...";
+const char* const TestoNodoSenzaSemaforo = "Nodo senza semaforo (si'/no)";
 
 // The files a drop can carry: local .mes, .rsz or .att files, one or the runs of a scenario;
 // nothing when any of them is not.
@@ -115,7 +121,9 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
     } voci[] = {{TestoOpzioniRun, "OpzioniRun_ACT", &TMenuGEN::OpzioniRun_Click},
                 {TestoConfrontaRilievi, "ConfrontaRilievi_ACT", &TMenuGEN::ConfrontaRilievi_Click},
                 {TestoCriteriRilievi, "CriteriRilievi_ACT", &TMenuGEN::CriteriRilievi_Click},
-                {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click}};
+                {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click},
+                {TestoApriRisultati, "ApriRisultati_ACT", &TMenuGEN::ApriRisultati_Click},
+                {TestoNodoSenzaSemaforo, "NodoSenzaSemaforo_ACT", &TMenuGEN::NodoSenzaSemaforo_Click}};
     for (const auto& voce : voci) {
         auto* azione = new QAction(QString::fromUtf8(voce.testo), ui_->Riepilogo_TXT);
         azione->setObjectName(voce.nome);
@@ -210,6 +218,67 @@ void TMenuGEN::ApriFileDi(TipoFile tipo, DialogoFile& dialogo,
         for (const RigaRiepilogo& riga : righeRiepilogo_)
             etichette.push_back(riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome);
         modelloRiepilogo_.impostaEtichetteRighe(std::move(etichette));
+    });
+}
+
+void TMenuGEN::mostraImportate(Griglie nuove, TipoFile tipo)
+{
+    tabella_ = std::move(nuove.tabella);
+    riepilogo_ = std::move(nuove.riepilogo);
+    righeRiepilogo_ = std::move(nuove.righe);
+    celleVuoteSenzaVeicoli_ = nuove.celleVuoteSenzaVeicoli;
+    if (Diagrammi_ != nullptr)
+        Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
+    tipoImportato_ = tipo;
+    colonneImportate_ = riepilogo_.numeroColonne();
+    graficoConfronto_.reset();
+    std::vector<std::string> etichette;
+    for (const RigaRiepilogo& riga : righeRiepilogo_)
+        etichette.push_back(riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome);
+    modelloRiepilogo_.impostaEtichetteRighe(std::move(etichette));
+}
+
+void TMenuGEN::ApriRisultati_Click()
+{
+    esegui([&] {
+        const std::vector<std::string> percorsi = piattaforma_.apriFile(DialogoApri_Risultati_);
+        if (percorsi.empty())
+            return;
+        const ListaRighe righe = CaricaRighe(percorsi.front());
+        const TipoFile tipo = TipoDeiRisultati(righe);
+        Griglie nuove = LeggiListaRisultati(righe, separatore_, opzioniRun_);
+        const std::string nota = nuove.nota;
+        mostraImportate(std::move(nuove), tipo);
+        aggiornaGriglie();
+        if (!nota.empty())
+            piattaforma_.messaggio(nota);
+    });
+}
+
+void TMenuGEN::NodoSenzaSemaforo_Click()
+{
+    esegui([&] {
+        const int riga = ui_->Riepilogo_TXT->currentIndex().row();
+        int colonnaNodo = -1;
+        for (int c = 0; c < riepilogo_.numeroColonne(); ++c)
+            if (riepilogo_.intestazione(c) == riepilogo_nodi::kNodo)
+                colonnaNodo = c;
+        if (tipoImportato_ != TipoFile::Nodi || colonnaNodo < 0 || riga < 0 ||
+            riga >= riepilogo_.numeroRighe()) {
+            piattaforma_.messaggio(
+                "Scegli nel riepilogo una riga di un nodo: i nodi senza semaforo si scelgono "
+                "sui risultati dei nodi (\"Node Results\")");
+            return;
+        }
+        const std::string nodo(riepilogo_.cella(colonnaNodo, riga));
+        std::vector<std::string> nodi = opzioniRun_.nodiNonSemaforizzati;
+        const auto trovato = std::find(nodi.begin(), nodi.end(), nodo);
+        if (trovato == nodi.end())
+            nodi.push_back(nodo);
+        else
+            nodi.erase(trovato);
+        AggiornaControlloNodi(riepilogo_, righeRiepilogo_, nodi);
+        opzioniRun_.nodiNonSemaforizzati = std::move(nodi);
     });
 }
 

@@ -89,6 +89,12 @@ class TMenuGEN : public QWidget
     void CriteriRilievi_Click();
     // "Grafico simulati e rilevati...": the chart of the last comparison.
     void GraficoRilievi_Click();
+    // "Apri Risultati...": a result list of any table that the program reads, told by its table
+    // (node, queue and network results as well as the two of the buttons).
+    void ApriRisultati_Click();
+    // "Nodo senza semaforo": the node of the summary's selected row changes its control, and the
+    // levels of service of its rows follow; the choice holds for the next node lists too.
+    void NodoSenzaSemaforo_Click();
 
   protected:
     // A single local .mes or .rsz file dropped on the window is imported once the drop is over;
@@ -110,6 +116,8 @@ class TMenuGEN : public QWidget
     void ApriFileArchi(const std::optional<std::vector<std::string>>& percorsi);
     void ApriFileDi(TipoFile tipo, DialogoFile& dialogo,
                     const std::optional<std::vector<std::string>>& percorsi);
+    // Puts a complete import's grids in place of those on screen.
+    void mostraImportate(Griglie nuove, TipoFile tipo);
 
     std::unique_ptr<Ui::TMenuGEN> ui_;
     char separatore_;
@@ -142,6 +150,7 @@ class TMenuGEN : public QWidget
                               {},
                               {{"Cartella di lavoro di Excel", "*.xlsx", "xlsx"}},
                               0};
+    DialogoFile DialogoApri_Risultati_{"Risultati", "*.att", "att", false, {}, {}, 0};
     DialogoFile DialogoApri_Rilievi_{
         "File dei rilievi", "*.csv", "csv", false, {}, {{"File di testo", "*.txt", "txt"}}, 0};
     TDiagrammi* Diagrammi_ = nullptr;
