@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, into build-fuzzer/) and runs each for the given number of seconds:
 #   fuzz/run.sh SECONDS [TARGET...]     (targets by name without "fuzz_"; all when none is named)
-# Each target starts from its seeds in fuzz/corpus/<target>/ and grows a working corpus in
+# Each target starts from its seeds in fuzz/corpus/<target>/ (with the tokens of
+# fuzz/dizionari/<target>.dict, when there is one) and grows a working corpus in
 # build-fuzzer/corpus/<target>/. A crash, sanitizer report, time-out (10 s) or memory beyond 2 GB
 # stops the target and leaves the input as build-fuzzer/artifacts/<target>/crash-* (or leak-, timeout-, oom-).
 # Prints executions and seconds per target; exits non-zero when any target found something.
@@ -34,7 +35,10 @@ for nome in "$@"; do
   case $nome in
     carica_righe|importa_*) [ -d "$campioni" ] && semi+=("$campioni") ;;
   esac
-  "$build/fuzz_$nome" "$corpus" "${semi[@]}" \
+  # The tokens that reach the readers' rarer paths, for the targets that have them.
+  dizionario=()
+  [ -f "fuzz/dizionari/$nome.dict" ] && dizionario=("-dict=fuzz/dizionari/$nome.dict")
+  "$build/fuzz_$nome" "$corpus" "${semi[@]}" "${dizionario[@]}" \
     -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$nome/" >"$log" 2>&1
   stato=$?

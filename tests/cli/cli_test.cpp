@@ -462,4 +462,43 @@ TEST_F(Cli, ListeDiRisultatiInOgniComando)
     }
 }
 
+// Lists and field files that would read in part or with a wrong figure: exit 1, the line and the
+// cause on the last line of stderr, no output file.
+TEST_F(Cli, ListeERilieviDanneggiatiUscitaUnoENessunFile)
+{
+    const std::string velocita = Leggi(MARVENTO_EXAMPLES_DIR "/esempio-velocita.att");
+    const std::string rilievi = Leggi(MARVENTO_EXAMPLES_DIR "/rilievi.csv");
+    auto cambia = [](std::string testo, const std::string& da, const std::string& a) {
+        const std::size_t p = testo.find(da);
+        EXPECT_NE(p, std::string::npos) << da;
+        return p == std::string::npos ? testo : testo.replace(p, da.size(), a);
+    };
+    const std::string run2 = "2;0-900;1017;";
+    const std::string riga21 = velocita.substr(
+        velocita.find("$DATA"), velocita.find('\n', velocita.find("$DATA")) + 1 - velocita.find("$DATA"));
+    const std::string uscite = " --detail " + Q(Percorso("d.txt")) + " --summary " + Q(Percorso("s.txt"));
+    using Caso = std::pair<std::string, std::string>;
+    for (const auto& [argomenti, messaggio] : {
+             Caso{"mes " + Q(Scrivi("indietro.att", cambia(velocita, "1;0-900;1017;", "1;900-0;1017;"))) +
+                      uscite,
+                  "Alla riga 22 l'intervallo (TIMEINT) \"900-0\" non va avanti"},
+             Caso{"mes " + Q(Scrivi("ripetuta.att", cambia(velocita, run2, riga21 + run2))) + uscite,
+                  "La riga 34 ripete la riga di intestazione della lista (riga 21)"},
+             Caso{"mes " + Q(Scrivi("nul.att", cambia(velocita, run2, std::string(1, '\0') + run2))) + uscite,
+                  "La riga 34 della lista contiene un byte NUL"},
+             Caso{"validate " + Q(MARVENTO_EXAMPLES_DIR "/esempio-velocita.att") + " --observed " +
+                      Q(Scrivi("nul.csv",
+                               cambia(rilievi, "1;300;600;66;", std::string("1;300;600;6") + '\0' + "6;"))) +
+                      " --summary " + Q(Percorso("s.txt")),
+                  "Riga 3 del file dei rilievi: contiene un byte NUL"},
+         }) {
+        SCOPED_TRACE(argomenti);
+        const Esito e = Esegui(argomenti);
+        EXPECT_EQ(e.uscita, 1);
+        EXPECT_NE(UltimaRiga(e.err).find(messaggio), std::string::npos) << e.err;
+        EXPECT_FALSE(fs::exists(Percorso("d.txt")));
+        EXPECT_FALSE(fs::exists(Percorso("s.txt")));
+    }
+}
+
 } // namespace

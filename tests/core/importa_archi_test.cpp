@@ -28,6 +28,12 @@ std::string FileArchi(const std::vector<std::string>& sezioni, const std::string
     return testo;
 }
 
+// The file up to the text fino, as a copy broken off there.
+std::string Tagliato(const std::string& file, const std::string& fino)
+{
+    return file.substr(0, file.find(fino));
+}
+
 std::string Sezione(int numero, const std::string& distanza)
 {
     return "Num. " + std::to_string(numero) + " (Via " + std::to_string(numero) +
@@ -249,6 +255,15 @@ TEST(ImportaArchi, IFallimentiLascianoLeGrigliePrecedenti)
         {"nessuna riga di intestazione", FileArchi({sez1}, "Tempo;TdP;#Veic.;", {"600;75.3;45;"}),
          "Il file non contiene la riga di intestazione delle colonne (una riga che inizia con "
          "\"Intervallo;\"): non e' un file di tempi archi"},
+        // A copy broken off in the header: refused, not opened as an empty table.
+        {"tagliato nella riga di intestazione",
+         Tagliato(FileArchi({sez1, sez2}, due, {"600;1;5;1;2;"}), "#Veic.;TdP"),
+         "Il file e' tagliato nell'intestazione delle colonne (riga 11): mancano le righe che la completano "
+         "(classi, numeri e nomi delle sezioni) e le righe degli intervalli"},
+        {"tagliato dopo la riga delle classi",
+         Tagliato(FileArchi({sez1, sez2}, due, {"600;1;5;1;2;"}), "  Num.:"),
+         "Il file e' tagliato nell'intestazione delle colonne (riga 11): mancano le righe che la completano "
+         "(classi, numeri e nomi delle sezioni) e le righe degli intervalli"},
         {"intestazione senza sezioni", FileArchi({}, "Intervallo;TdP;#Veic.;", {"600;75.3;45;"}),
          "Division by zero"},
         {"sezione senza virgola e senza lunghezza", FileArchi({sez1, "Num. 2 senza campi", sez2}, due, {}),

@@ -1,5 +1,6 @@
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaLista.h"
+#include "lettori/ScansioneLista.h"
 #include "testo/Errore.h"
 #include "testo/Testo.h"
 #include "uscite/Diagramma.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,79 @@ TEST(ImportaLista, RifiutaConUnMessaggioCheDiceDove)
             EXPECT_NE(std::string(e.what()).find(caso.messaggio), std::string::npos) << e.what();
         }
     }
+}
+
+std::string LeggiFile(const std::string& percorso)
+{
+    std::ifstream file(percorso, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The example with one change each, as a damaged or hand-edited file could have it: every one is
+// refused naming the line and the cause, never read in part or with a wrong figure.
+TEST(ImportaLista, UnaListaCheMenteERifiutataNominandoLaRiga)
+{
+    const std::string esempio = LeggiFile(MARVENTO_EXAMPLES_DIR "/esempio-velocita.att");
+    const std::string intestazione =
+        "$DATACOLLECTIONMEASUREMENTEVALUATION:SIMRUN;TIMEINT;DATACOLLECTIONMEASUREMENT;"
+        "DATACOLLECTIONMEASUREMENT\\NAME;VEHS(ALL);VEHS(10);SPEEDAVGARITH(ALL);SPEEDAVGHARM(ALL);OCCUPRATE("
+        "ALL)\r\n";
+    const std::string run2 = "2;0-900;1017;"; // line 34, the first of run 2
+    ASSERT_NE(esempio.find(intestazione), std::string::npos);
+    const std::string lunga(kMassimaCellaLista + 1, 'x');
+    struct Caso
+    {
+        std::string lista;
+        std::string messaggio; // a part of it
+    };
+    const Caso casi[] = {
+        // Intervals that run backwards, end beyond a year, or end after 300 digits.
+        {Sostituisci(esempio, "1;2700-3601;1017;", "1;3601-2700;1017;"),
+         "Alla riga 31 l'intervallo (TIMEINT) \"3601-2700\" non va avanti"},
+        {Sostituisci(esempio, "1;0-900;1017;", "1;900-900;1017;"),
+         "Alla riga 22 l'intervallo (TIMEINT) \"900-900\" non va avanti"},
+        {Sostituisci(esempio, "1;2700-3601;1017;", "1;2700-31536001;1017;"),
+         "Alla riga 31 l'intervallo (TIMEINT) \"2700-31536001\" finisce oltre un anno"},
+        {Sostituisci(esempio, "1;2700-3601;1017;", "1;2700-" + std::string(300, '9') + ";1017;"),
+         "Alla riga 31 l'intervallo (TIMEINT) \"2700-" + std::string(35, '9') +
+             "...\" (305 byte) finisce oltre un anno"},
+        // A second header, or any line of a header, ends no data: the runs after it would be lost.
+        {Sostituisci(esempio, run2, intestazione + run2),
+         "La riga 34 ripete la riga di intestazione della lista (riga 21)"},
+        {Sostituisci(esempio, run2, "$VISION\r\n" + run2),
+         "La riga 34 inizia con \"$\" come una riga di intestazione"},
+        // A NUL byte would end the text there: refused wherever it is, with its line.
+        {Sostituisci(esempio, run2, std::string(1, '\0') + run2),
+         "La riga 34 della lista contiene un byte NUL"},
+        {Sostituisci(esempio, "Via Roma nord;49", std::string("Via Roma") + '\0' + "nord;49"),
+         "La riga 22 della lista contiene un byte NUL"},
+        {std::string(1, '\0') + esempio, "La riga 1 della lista contiene un byte NUL"},
+        // Limits met before the memory is spent.
+        {Sostituisci(esempio, "OCCUPRATE(ALL)\r\n",
+                     "OCCUPRATE(ALL)" + std::string(kMassimoColonneIntestazione, ';') + "\r\n"),
+         "L'intestazione della lista (riga 21) ha 1000009 colonne (al massimo 1000000)"},
+        {Sostituisci(esempio, "Via Roma nord;49", lunga + ";49"),
+         "Alla riga 22 della lista la cella di DATACOLLECTIONMEASUREMENT\\NAME e' lunga 1048577 byte"},
+        {Sostituisci(esempio, "Via Roma nord;49;48;30.53", "Via Roma nord;49;48;" + lunga),
+         "Alla riga 22 della lista la cella di SPEEDAVGARITH(ALL) e' lunga 1048577 byte"},
+        // A row too long is counted, not cut into a million cells.
+        {Sostituisci(esempio, "1;0-900;1018;Via Roma sud;128;124;53.27;52.13;14.29",
+                     "1;0-900;1018;Via Roma sud;128;124;53.27;52.13;14.29" + std::string(100000, ';')),
+         "La riga 23 ha 100009 celle invece delle 9 dell'intestazione (riga 21)"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        try {
+            Leggi(caso.lista, TipoFile::Velocita);
+            ADD_FAILURE() << "accepted";
+        } catch (const Errore& e) {
+            EXPECT_NE(std::string(e.what()).find(caso.messaggio), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 400u);
+        }
+    }
+    // The kind of a list holding a NUL is not told from the text before it.
+    EXPECT_THROW(TipoDellaLista(DecodificaRighe(Sostituisci(esempio, run2, std::string(1, '\0') + run2))),
+                 Errore);
 }
 
 TEST(ImportaLista, UnIntervalloSenzaVeicoliNonEUnPuntoDelGrafico)

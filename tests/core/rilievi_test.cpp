@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,46 @@ TEST(LeggiRilievi, UnMessaggioCheNominaLaRiga)
     }
     EXPECT_TRUE(FallisceCon([] { LeggiRilievi("/non/esiste.csv"); },
                             "Il file dei rilievi \"/non/esiste.csv\" non si puo' leggere: Cannot open file"));
+}
+
+// The example with one change each: what would be read in part, or fill a message, is refused
+// naming the line.
+TEST(LeggiRilievi, UnFileCheMenteERifiutatoNominandoLaRiga)
+{
+    std::ifstream file(MARVENTO_EXAMPLES_DIR "/rilievi.csv", std::ios::binary);
+    const std::string esempio{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto cambia = [&](const std::string& da, const std::string& a) {
+        std::string testo = esempio;
+        const std::size_t p = testo.find(da);
+        EXPECT_NE(p, std::string::npos) << da;
+        return p == std::string::npos ? testo : testo.replace(p, da.size(), a);
+    };
+    const struct
+    {
+        std::string byte;
+        std::string messaggio;
+    } casi[] = {
+        // A NUL would end the text: the rows after it lost, or the whole file taken as empty.
+        {cambia("1;300;600;66;", std::string("1;300;600;6") + '\0' + "6;"),
+         "Riga 3 del file dei rilievi: contiene un byte NUL"},
+        {std::string(1, '\0') + esempio, "Riga 1 del file dei rilievi: contiene un byte NUL"},
+        // A note of two megabytes: no spreadsheet writes such a line.
+        {cambia("rilievo radar", std::string(2 << 20, 'n')),
+         "Riga 2 del file dei rilievi: la riga e' lunga 2097"},
+        // Numbers as they were written, not in full; a long cell by its beginning.
+        {cambia("1;0;300;58", "1;0;300;5x" + std::string(300, '8')),
+         "Riga 2 del file dei rilievi: \"5x" + std::string(38, '8') +
+             "...\" (302 byte) nella colonna \"Veicoli\" non e' un numero"},
+        {cambia("1;0;300;58", "1;1e308;2;58"), "Riga 2 del file dei rilievi: l'intervallo 1e308-2 non e' un"},
+        {cambia("1;0;300;58", "1;0;1e300;58"),
+         "Riga 2 del file dei rilievi: l'intervallo 0-1e300 finisce oltre un anno"},
+        {cambia("1;0;300;58", "1;0;31536001;58"),
+         "Riga 2 del file dei rilievi: l'intervallo 0-31536001 finisce oltre"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        EXPECT_TRUE(FallisceCon([&] { Leggi(caso.byte); }, caso.messaggio));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

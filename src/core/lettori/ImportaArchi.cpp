@@ -183,6 +183,14 @@ ListaCampi Intestazione(const ListaRighe& righe, const ParoleArchi& parole, int&
                          std::to_string(kMassimoColonneTabellaArchi) + " colonne e " +
                          std::to_string(massimoCelle) + " celle)");
     }
+    // The header line goes with the lines of the classes, numbers and names below it. A file that
+    // ends before them was cut there (a copy broken off, a download stopped): without this it
+    // would open as an empty table, the sections without a single interval.
+    if (numeroRighe < rigaIntestazione + 1 + kRigheDopoIntestazione)
+        throw Errore("Il file e' tagliato nell'intestazione delle colonne (riga " +
+                     std::to_string(rigaIntestazione + 1) +
+                     "): mancano le righe che la completano (classi, numeri e nomi delle sezioni) e le "
+                     "righe degli intervalli");
     return campi;
 }
 

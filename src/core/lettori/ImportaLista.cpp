@@ -1,5 +1,6 @@
 #include "lettori/ImportaLista.h"
 
+#include "lettori/ScansioneLista.h"
 #include "modello/FigurePesate.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
@@ -46,21 +47,14 @@ const Tabella& TabellaDi(TipoFile tipo)
     return tipo == TipoFile::Velocita ? kTabelle[0] : kTabelle[1];
 }
 
-// The rows that the simulator adds after the runs: its own unweighted aggregates, not data.
-constexpr const char* kAggregati[] = {"AVG", "STDDEV", "MIN", "MAX"};
-
 std::string Maiuscole(std::string_view testo)
 {
-    std::string risultato(testo);
-    for (char& c : risultato)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return risultato;
+    return MaiuscoleLista(testo);
 }
 
 std::string Riga(int indice)
 {
-    return std::to_string(static_cast<long long>(indice) + 1);
+    return NumeroRiga(indice);
 }
 
 std::string TraVirgolette(std::string_view testo)
@@ -68,88 +62,17 @@ std::string TraVirgolette(std::string_view testo)
     return "\"" + std::string(testo) + "\"";
 }
 
-bool Bianca(std::string_view riga)
-{
-    return riga.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// Cuts riga at ";" into campi, which it refills: the first `quanti` cells at most. Plain cells, no
-// quotes in these files; a byte at a time, as the cells are shorter than a search call is worth.
-void Taglia(std::string_view riga, std::vector<std::string_view>& campi,
-            std::size_t quanti = std::numeric_limits<std::size_t>::max())
-{
-    campi.clear();
-    const char* inizio = riga.data();
-    const char* const fine = inizio + riga.size();
-    for (const char* p = inizio; p != fine; ++p)
-        if (*p == ';') {
-            campi.emplace_back(inizio, static_cast<std::size_t>(p - inizio));
-            if (campi.size() == quanti)
-                return;
-            inizio = p + 1;
-        }
-    campi.emplace_back(inizio, static_cast<std::size_t>(fine - inizio));
-}
-
-// The header line: the first that begins with "$" and names a table before ":".
-struct Intestazione
-{
-    int riga = -1;
-    std::string tabella; // in capitals
-    std::string titolo;  // from the comment line "* Table: ...", when there is one before it
-    std::string colonne; // the text after ":"
-};
-
-Intestazione CercaIntestazione(const ListaRighe& righe)
-{
-    Intestazione trovata;
-    for (int r = 0; r < righe.conteggio(); ++r) {
-        const std::string_view riga = righe.riga(r);
-        if (IniziaCon(riga, "* Table:"))
-            trovata.titolo = std::string(SenzaMargini(riga.substr(8)));
-        if (!IniziaCon(riga, "$"))
-            continue;
-        const std::size_t duePunti = riga.find(':');
-        if (duePunti == std::string_view::npos)
-            continue;
-        trovata.riga = r;
-        trovata.tabella = Maiuscole(SenzaMargini(riga.substr(1, duePunti - 1)));
-        trovata.colonne = std::string(riga.substr(duePunti + 1));
-        return trovata;
-    }
-    throw Errore("La lista non contiene la riga di intestazione della tabella (una riga che inizia con "
-                 "\"$\" e nomina la tabella prima di \":\"): non e' una lista di risultati del simulatore");
-}
-
 // The kind of the table, or a message that names it and says where ours are opened.
-TipoFile TipoDi(const Intestazione& intestazione)
+TipoFile TipoDi(const IntestazioneLista& intestazione)
 {
     for (const Tabella& tabella : kTabelle)
         if (intestazione.tabella == tabella.nome)
             return tabella.tipo;
     const std::string nome = intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo;
-    throw Errore("La lista contiene la tabella " + TraVirgolette(nome) + " (riga " + Riga(intestazione.riga) +
-                 "), che Marvento non legge: si leggono \"" + kTabelle[0].titolo + "\", con \"" +
-                 kTabelle[0].pulsante + "\", e \"" + kTabelle[1].titolo + "\", con \"" +
+    throw Errore("La lista contiene la tabella " + CellaPerMessaggio(nome) + " (riga " +
+                 Riga(intestazione.riga) + "), che Marvento non legge: si leggono \"" + kTabelle[0].titolo +
+                 "\", con \"" + kTabelle[0].pulsante + "\", e \"" + kTabelle[1].titolo + "\", con \"" +
                  kTabelle[1].pulsante + "\"");
-}
-
-// Per column identifier, its unit from the description lines ("* TRAVTM(ALL): ... [s]").
-std::unordered_map<std::string, std::string> Unita(const ListaRighe& righe, int rigaIntestazione)
-{
-    std::unordered_map<std::string, std::string> unita;
-    for (int r = 0; r < rigaIntestazione; ++r) {
-        const std::string_view riga = SenzaMargini(righe.riga(r));
-        if (!IniziaCon(riga, "*") || riga.empty() || riga.back() != ']')
-            continue;
-        const std::size_t duePunti = riga.find(':');
-        const std::size_t aperta = riga.rfind('[');
-        if (duePunti == std::string_view::npos || aperta == std::string_view::npos || aperta < duePunti)
-            continue;
-        unita[Maiuscole(SenzaMargini(riga.substr(1, duePunti - 1)))] =
-            std::string(riga.substr(aperta + 1, riga.size() - aperta - 2));
-    }
-    return unita;
 }
 
 // The program's words for the attributes of the two tables.
@@ -221,28 +144,6 @@ struct Misura
     std::string lunghezza; // the first distance given for it, with the run's separator
 };
 
-// "0-900" as its two numbers, false for anything else.
-bool LeggiIntervallo(std::string_view testo, char separatore, Intervallo& intervallo)
-{
-    testo = SenzaMargini(testo);
-    const std::size_t trattino = testo.find('-', 1);
-    if (testo.empty() || trattino == std::string_view::npos)
-        return false;
-    const std::string_view da = SenzaMargini(testo.substr(0, trattino));
-    const std::string_view a = SenzaMargini(testo.substr(trattino + 1));
-    auto numero = [](std::string_view t) {
-        return !t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
-               std::count(t.begin(), t.end(), '.') <= 1 && t != ".";
-    };
-    if (!numero(da) || !numero(a) || !ProvaDecimale(da, '.', intervallo.inizio) ||
-        !ProvaDecimale(a, '.', intervallo.fine))
-        return false;
-    intervallo.testo = std::string(testo);
-    intervallo.da = SostituisciCarattere(da, ".", std::string(1, separatore));
-    intervallo.a = SostituisciCarattere(a, ".", std::string(1, separatore));
-    return true;
-}
-
 // A count of vehicles: digits only, within 32 bits.
 bool LeggiVeicoli(std::string_view testo, std::int64_t& veicoli)
 {
@@ -261,14 +162,11 @@ bool LeggiVeicoli(std::string_view testo, std::int64_t& veicoli)
 
 struct ListaRisultati::Dati
 {
+    std::unique_ptr<ScansioneLista> scansione; // the header's columns, the runs and intervals as met
     const ListaRighe* righe = nullptr;
     const Tabella* tabella = nullptr;
     char separatore = ',';
-    int rigaIntestazione = -1;
-    int campi = 0;                 // cells of a row, as many as the header's columns
-    std::vector<std::string> nomi; // the header's identifiers as written
-    int colonnaRun = -1;
-    int colonnaIntervallo = -1;
+    int campi = 0; // cells of a row, as many as the header's columns
     int colonnaMisura = -1;
     int colonnaNome = -1;
     int colonnaVeicoli = -1;
@@ -284,6 +182,11 @@ struct ListaRisultati::Dati
     std::vector<Misura> misure;
     std::vector<int> indice; // the line of each run, interval and measurement, in this order
 
+    // The header's identifier of a column, as written.
+    const std::string& nome(int colonna) const
+    {
+        return scansione->nomi()[static_cast<std::size_t>(colonna)];
+    }
     int posto(int r, int i, int m) const
     {
         return (r * static_cast<int>(intervalli.size()) + i) * static_cast<int>(misure.size()) + m;
@@ -294,49 +197,34 @@ namespace {
 
 using Dati = ListaRisultati::Dati;
 
-int CercaNome(const std::vector<std::string>& nomi, std::string_view nome)
-{
-    for (std::size_t c = 0; c < nomi.size(); ++c)
-        if (Maiuscole(nomi[c]) == nome)
-            return static_cast<int>(c);
-    return -1;
-}
-
 // The columns by name, whatever their order; the block's columns in the order of the tables
 // of the other readers, then the list's others in its order.
-void TrovaColonne(const ListaRighe& righe, const Intestazione& intestazione, Dati& d)
+void TrovaColonne(int rigaIntestazione, Dati& d)
 {
-    std::vector<std::string_view> campi;
-    Taglia(intestazione.colonne, campi);
-    for (const std::string_view campo : campi)
-        d.nomi.emplace_back(SenzaMargini(campo));
-    d.campi = static_cast<int>(d.nomi.size());
+    const ScansioneLista& s = *d.scansione;
+    d.campi = s.colonne();
     const bool velocita = d.tabella->tipo == TipoFile::Velocita;
     const std::string oggetto = d.tabella->oggetto;
     const std::string valore = velocita ? "SPEEDAVGARITH(ALL)" : "TRAVTM(ALL)";
     auto richiesta = [&](const std::string& nome, const char* cosa) {
-        const int colonna = CercaNome(d.nomi, nome);
+        const int colonna = s.colonna(nome);
         if (colonna < 0)
-            throw Errore("L'intestazione della lista (riga " + Riga(intestazione.riga) +
+            throw Errore("L'intestazione della lista (riga " + Riga(rigaIntestazione) +
                          ") non ha la colonna " + nome + " (" + cosa + "), che serve alla lettura");
         return colonna;
     };
-    d.colonnaRun = richiesta("SIMRUN", "il run");
-    d.colonnaIntervallo = richiesta("TIMEINT", "l'intervallo");
     d.colonnaMisura =
-        CercaNome(d.nomi, oggetto) >= 0 || CercaNome(d.nomi, oggetto + "\\NO") < 0
+        s.colonna(oggetto) >= 0 || s.colonna(oggetto + "\\NO") < 0
             ? richiesta(oggetto, velocita ? "il numero della misura" : "il numero della sezione")
-            : CercaNome(d.nomi, oggetto + "\\NO");
+            : s.colonna(oggetto + "\\NO");
     d.colonnaVeicoli = richiesta("VEHS(ALL)", "i veicoli");
     d.colonnaValore = richiesta(valore, velocita ? "la velocita' media" : "il tempo di percorrenza medio");
-    d.colonnaNome = CercaNome(d.nomi, oggetto + "\\NAME");
-    d.colonnaArmonica = velocita ? CercaNome(d.nomi, "SPEEDAVGHARM(ALL)") : -1;
-    d.colonnaLunghezza = velocita ? -1 : CercaNome(d.nomi, "DISTTRAV(ALL)");
+    d.colonnaNome = s.colonna(oggetto + "\\NAME");
+    d.colonnaArmonica = velocita ? s.colonna("SPEEDAVGHARM(ALL)") : -1;
+    d.colonnaLunghezza = velocita ? -1 : s.colonna("DISTTRAV(ALL)");
 
-    const auto unita = Unita(righe, intestazione.riga);
-    auto leggibile = [&](int c) {
-        return IntestazioneLeggibile(Maiuscole(d.nomi[static_cast<std::size_t>(c)]), unita);
-    };
+    const auto& unita = s.unita();
+    auto leggibile = [&](int c) { return IntestazioneLeggibile(Maiuscole(d.nome(c)), unita); };
     d.intestazioneValore = leggibile(d.colonnaValore);
     const std::string veicoli = leggibile(d.colonnaVeicoli);
     if (velocita) {
@@ -345,16 +233,15 @@ void TrovaColonne(const ListaRighe& righe, const Intestazione& intestazione, Dat
             d.intestazioneArmonica = leggibile(d.colonnaArmonica);
     } else {
         d.blocco = {{d.colonnaValore, d.intestazioneValore}, {d.colonnaVeicoli, veicoli}};
-        const auto metri = d.colonnaLunghezza < 0
-                               ? unita.end()
-                               : unita.find(Maiuscole(d.nomi[static_cast<std::size_t>(d.colonnaLunghezza)]));
+        const auto metri =
+            d.colonnaLunghezza < 0 ? unita.end() : unita.find(Maiuscole(d.nome(d.colonnaLunghezza)));
         d.intestazioneLunghezza =
             "Lunghezza [" +
             (metri == unita.end() || metri->second.empty() ? std::string("m") : metri->second) + "]";
     }
     for (int c = 0; c < d.campi; ++c) {
-        const std::string nome = Maiuscole(d.nomi[static_cast<std::size_t>(c)]);
-        const bool propria = c == d.colonnaRun || c == d.colonnaIntervallo || c == d.colonnaMisura ||
+        const std::string nome = Maiuscole(d.nome(c));
+        const bool propria = c == s.colonnaRun() || c == s.colonnaIntervallo() || c == d.colonnaMisura ||
                              c == d.colonnaVeicoli || c == d.colonnaValore || IniziaCon(nome, oggetto + "\\");
         if (!propria)
             d.blocco.push_back({c, leggibile(c)});
@@ -371,54 +258,6 @@ struct RigaDati
     int misura;
 };
 
-bool Aggregato(std::string_view run)
-{
-    if (run.empty() || (run[0] >= '0' && run[0] <= '9'))
-        return false; // a run's number, as most rows have
-    const std::string testo = Maiuscole(run);
-    return std::any_of(std::begin(kAggregati), std::end(kAggregati),
-                       [&](const char* aggregato) { return testo == aggregato; });
-}
-
-// The identities met so far of one kind (runs, intervals, measurements), by their text; the row
-// before usually has the same or the next one, so those are tried first.
-class Identita
-{
-  public:
-    // The number of testo, -1 when it is new; then aggiungi gives it the next number.
-    int cerca(std::string_view testo)
-    {
-        if (ultimo_ >= 0 && testi_[static_cast<std::size_t>(ultimo_)] == testo)
-            return ultimo_;
-        const int prossimo = ultimo_ + 1;
-        if (prossimo < static_cast<int>(testi_.size()) && testi_[static_cast<std::size_t>(prossimo)] == testo)
-            return ultimo_ = prossimo;
-        const auto trovato = numeri_.find(testo);
-        return trovato == numeri_.end() ? -1 : (ultimo_ = trovato->second);
-    }
-    int aggiungi(std::string_view testo)
-    {
-        ultimo_ = static_cast<int>(testi_.size());
-        testi_.push_back(testo);
-        numeri_.emplace(testo, ultimo_);
-        return ultimo_;
-    }
-
-  private:
-    std::vector<std::string_view> testi_;
-    std::unordered_map<std::string_view, int> numeri_;
-    int ultimo_ = -1;
-};
-
-// A new run: its number, which must read.
-long long NumeroRun(std::string_view testo, int riga)
-{
-    if (testo.empty() || testo.size() > 9 || testo.find_first_not_of("0123456789") != std::string_view::npos)
-        throw Errore("Alla riga " + Riga(riga) + " il run (SIMRUN) " + TraVirgolette(testo) +
-                     " non e' un numero di run ne' AVG, STDDEV, MIN o MAX");
-    return std::stoll(std::string(testo));
-}
-
 // A new measurement: its number, name and length from its first row.
 Misura NuovaMisura(const std::vector<std::string_view>& campi, int riga, const Dati& d)
 {
@@ -427,7 +266,7 @@ Misura NuovaMisura(const std::vector<std::string_view>& campi, int riga, const D
     if (misura.numero.empty())
         throw Errore("Alla riga " + Riga(riga) + " manca il numero " +
                      (d.tabella->tipo == TipoFile::Velocita ? "della misura" : "della sezione") + " (" +
-                     d.nomi[static_cast<std::size_t>(d.colonnaMisura)] + ")");
+                     d.nome(d.colonnaMisura) + ")");
     if (d.colonnaNome >= 0)
         misura.nome = std::string(SenzaMargini(campi[static_cast<std::size_t>(d.colonnaNome)]));
     return misura;
@@ -443,120 +282,55 @@ void LunghezzaDi(Misura& misura, const std::vector<std::string_view>& campi, int
     if (testo.empty())
         return;
     if (!ProvaDecimale(testo, '.', valore))
-        throw Errore("Alla riga " + Riga(riga) + " il valore di " +
-                     d.nomi[static_cast<std::size_t>(d.colonnaLunghezza)] + " " + TraVirgolette(testo) +
-                     " non e' un numero");
+        throw Errore("Alla riga " + Riga(riga) + " il valore di " + d.nome(d.colonnaLunghezza) + " " +
+                     CellaPerMessaggio(testo) + " non e' un numero");
     misura.lunghezza = SostituisciCarattere(testo, ".", std::string(1, d.separatore));
 }
 
-[[noreturn]] void ErroreCelle(int riga, long long celle, const Dati& d)
+// Every data row of the table: from the header line to the end of the list. The simulator's
+// aggregates, blank lines and comments are left out.
+std::vector<RigaDati> RigheDati(int rigaIntestazione, Dati& d)
 {
-    throw Errore("La riga " + Riga(riga) + " ha " + std::to_string(celle) + " celle invece delle " +
-                 std::to_string(d.campi) + " dell'intestazione (riga " + Riga(d.rigaIntestazione) +
-                 "): la riga e' incompleta o la lista e' tagliata");
-}
-
-// Every data row of the table: from the header line to the end of the list or the next table. The
-// simulator's aggregates, blank lines and comments are left out.
-std::vector<RigaDati> RigheDati(const ListaRighe& righe, int rigaIntestazione, Dati& d,
-                                std::vector<long long>& numeriRun)
-{
-    Identita run;
-    Identita intervalli;
-    Identita misure;
+    IdentitaLista misure;
     std::vector<RigaDati> dati;
-    std::vector<std::string_view> campi;
-    dati.reserve(static_cast<std::size_t>(righe.conteggio() - rigaIntestazione));
-    const std::size_t primeCelle =
-        static_cast<std::size_t>(std::max({d.colonnaRun, d.colonnaIntervallo, d.colonnaMisura})) + 1;
-    for (int r = rigaIntestazione + 1; r < righe.conteggio(); ++r) {
-        const std::string_view riga = righe.riga(r);
-        if (!riga.empty() && riga[0] == '$')
-            break;
-        if ((!riga.empty() && riga[0] == '*') || Bianca(riga))
-            continue;
-        // The cells that tell the row's place; the others only for a new measurement or a length.
-        // A run's rows are counted whole when the run is laid out (TagliaRun).
-        Taglia(riga, campi, primeCelle);
-        if (campi.size() < primeCelle)
-            ErroreCelle(r, static_cast<long long>(std::count(riga.begin(), riga.end(), ';')) + 1, d);
-        const std::string_view testoRun = SenzaMargini(campi[static_cast<std::size_t>(d.colonnaRun)]);
-        if (Aggregato(testoRun))
-            continue;
-        RigaDati dato{r, run.cerca(testoRun), 0, 0};
-        if (dato.run < 0) {
-            numeriRun.push_back(NumeroRun(testoRun, r));
-            dato.run = run.aggiungi(testoRun);
-            d.run.emplace_back(testoRun);
-        }
-        const std::string_view testoIntervallo = campi[static_cast<std::size_t>(d.colonnaIntervallo)];
-        dato.intervallo = intervalli.cerca(testoIntervallo);
-        if (dato.intervallo < 0) {
-            Intervallo nuovo;
-            if (!LeggiIntervallo(testoIntervallo, d.separatore, nuovo))
-                throw Errore("Alla riga " + Riga(r) + " l'intervallo (TIMEINT) " +
-                             TraVirgolette(testoIntervallo) +
-                             " non e' nella forma inizio-fine in secondi, come 0-900");
-            d.intervalli.push_back(std::move(nuovo));
-            dato.intervallo = intervalli.aggiungi(testoIntervallo);
-        }
+    dati.reserve(static_cast<std::size_t>(d.righe->conteggio() - rigaIntestazione));
+    // The cells that tell the row's place; the others only for a new measurement or a length.
+    // A run's rows are counted whole when the run is laid out (TagliaRun).
+    d.scansione->scorri(d.colonnaMisura + 1, [&](const RigaLista& riga) {
+        if (!riga.aggregato.empty())
+            return;
+        std::vector<std::string_view>& campi = *riga.celle;
         const std::string_view testoMisura = SenzaMargini(campi[static_cast<std::size_t>(d.colonnaMisura)]);
-        dato.misura = misure.cerca(testoMisura);
+        RigaDati dato{riga.riga, riga.run, riga.intervallo, misure.cerca(testoMisura)};
         const bool nuova = dato.misura < 0;
         if (nuova ||
-            (d.colonnaLunghezza >= 0 && d.misure[static_cast<std::size_t>(dato.misura)].lunghezza.empty())) {
-            Taglia(riga, campi);
-            if (static_cast<int>(campi.size()) != d.campi)
-                ErroreCelle(r, static_cast<long long>(campi.size()), d);
-        }
+            (d.colonnaLunghezza >= 0 && d.misure[static_cast<std::size_t>(dato.misura)].lunghezza.empty()))
+            d.scansione->taglia(riga.riga, riga.testo, campi);
         if (nuova) {
-            d.misure.push_back(NuovaMisura(campi, r, d));
+            d.misure.push_back(NuovaMisura(campi, riga.riga, d));
             dato.misura = misure.aggiungi(testoMisura);
         }
-        LunghezzaDi(d.misure[static_cast<std::size_t>(dato.misura)], campi, r, d);
+        LunghezzaDi(d.misure[static_cast<std::size_t>(dato.misura)], campi, riga.riga, d);
         dati.push_back(dato);
-    }
+    });
     if (dati.empty())
         throw Errore("La lista non ha righe di dati di un run dopo l'intestazione (riga " +
                      Riga(rigaIntestazione) + ")");
     return dati;
 }
 
-// The positions that sort the items: nuovo[vecchio].
-template <typename Minore> std::vector<int> Ordine(std::size_t n, Minore minore)
-{
-    std::vector<int> ordine(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ordine[i] = static_cast<int>(i);
-    std::stable_sort(ordine.begin(), ordine.end(), minore);
-    std::vector<int> nuovo(n);
-    for (std::size_t i = 0; i < n; ++i)
-        nuovo[static_cast<std::size_t>(ordine[i])] = static_cast<int>(i);
-    return nuovo;
-}
-
-template <typename T> void Riordina(std::vector<T>& elementi, const std::vector<int>& nuovo)
-{
-    std::vector<T> ordinati(elementi.size());
-    for (std::size_t i = 0; i < elementi.size(); ++i)
-        ordinati[static_cast<std::size_t>(nuovo[i])] = std::move(elementi[i]);
-    elementi = std::move(ordinati);
-}
-
 // Runs by their numbers, intervals by their start and end (never as text), measurements as met;
 // then the line of every run, interval and measurement, each exactly once.
-void Indicizza(std::vector<RigaDati>& dati, const std::vector<long long>& numeriRun, Dati& d)
+void Indicizza(std::vector<RigaDati>& dati, Dati& d)
 {
-    const std::vector<int> run = Ordine(d.run.size(), [&](int a, int b) {
-        return numeriRun[static_cast<std::size_t>(a)] < numeriRun[static_cast<std::size_t>(b)];
-    });
-    const std::vector<int> intervalli = Ordine(d.intervalli.size(), [&](int a, int b) {
-        const Intervallo& x = d.intervalli[static_cast<std::size_t>(a)];
-        const Intervallo& y = d.intervalli[static_cast<std::size_t>(b)];
-        return x.inizio < y.inizio || (x.inizio == y.inizio && x.fine < y.fine);
-    });
-    Riordina(d.run, run);
-    Riordina(d.intervalli, intervalli);
+    const ScansioneLista::Ordine ordine = d.scansione->ordina();
+    const std::vector<int>& run = ordine.run;
+    const std::vector<int>& intervalli = ordine.intervalli;
+    d.run = d.scansione->run();
+    for (const IntervalloLista& letto : d.scansione->intervalli())
+        d.intervalli.push_back(
+            {letto.testo, SostituisciCarattere(letto.da, ".", std::string(1, d.separatore)),
+             SostituisciCarattere(letto.a, ".", std::string(1, d.separatore)), letto.inizio, letto.fine});
 
     const long long R = static_cast<long long>(d.run.size());
     const long long I = static_cast<long long>(d.intervalli.size());
@@ -606,7 +380,7 @@ bool ELista(const std::string& percorso)
 
 TipoFile TipoDellaLista(const ListaRighe& righe)
 {
-    return TipoDi(CercaIntestazione(righe));
+    return TipoDi(CercaIntestazioneLista(righe));
 }
 
 TipoFile TipoDellaLista(const std::string& percorso)
@@ -619,9 +393,9 @@ TipoFile TipoDellaLista(const std::string& percorso)
         file.read(inizio.data(), kInizio);
         inizio.resize(static_cast<std::size_t>(file.gcount()));
         inizio.resize(std::min(inizio.size(), inizio.find_last_of('\n')));
-        std::optional<Intestazione> trovata;
+        std::optional<IntestazioneLista> trovata;
         try {
-            trovata = CercaIntestazione(DecodificaRighe(inizio));
+            trovata = CercaIntestazioneLista(DecodificaRighe(inizio));
         } catch (const Errore&) {
             // Not in the beginning: told by the whole file below, with its messages.
         }
@@ -682,7 +456,7 @@ RunTagliato TagliaRun(const Dati& d, int r)
         }
         const long long celle = static_cast<long long>(t.inizi.size() - primaCella);
         if (celle != d.campi)
-            ErroreCelle(linea(k), celle, d);
+            d.scansione->erroreCelle(linea(k), celle);
         t.inizi.push_back(static_cast<std::uint32_t>(t.testo.size() + 1));
         t.testo.push_back('\n');
     }
@@ -725,11 +499,12 @@ void RiempiTabella(const Dati& d, const RunTagliato& t, Griglia& tabella)
 }
 
 // The cell as the list writes it, for a message.
-std::string CellaDellaLista(const Dati& d, int riga, int campo)
+std::string_view CellaDellaLista(const Dati& d, int riga, int campo)
 {
-    std::vector<std::string_view> campi;
-    Taglia(d.righe->riga(riga), campi);
-    return std::string(campi[static_cast<std::size_t>(campo)]);
+    std::string_view testo = d.righe->riga(riga);
+    for (int c = 0; c < campo; ++c)
+        testo.remove_prefix(std::min(testo.size(), testo.find(';') + 1));
+    return testo.substr(0, testo.find(';'));
 }
 
 // Per measurement its vehicles and their weighted means over the run's intervals. An interval
@@ -741,8 +516,8 @@ void Figure(const Dati& d, const RunTagliato& t, int r, std::size_t m, FigurePes
     auto errore = [&](std::size_t i, int campo, const char* perche) {
         const int riga =
             d.indice[static_cast<std::size_t>(d.posto(r, static_cast<int>(i), static_cast<int>(m)))];
-        return Errore("Alla riga " + Riga(riga) + " il valore di " + d.nomi[static_cast<std::size_t>(campo)] +
-                      " " + TraVirgolette(CellaDellaLista(d, riga, campo)) + " " + perche);
+        return Errore("Alla riga " + Riga(riga) + " il valore di " + d.nome(campo) + " " +
+                      CellaPerMessaggio(CellaDellaLista(d, riga, campo)) + " " + perche);
     };
     auto valore = [&](std::size_t i, int campo) {
         double v = 0;
@@ -827,7 +602,7 @@ ListaRisultati::ListaRisultati(const ListaRighe& righe, TipoFile tipo, char sepa
     Dati& d = *nuovi;
     d.righe = &righe;
     d.separatore = separatore;
-    const Intestazione intestazione = CercaIntestazione(righe);
+    const IntestazioneLista intestazione = CercaIntestazioneLista(righe);
     const TipoFile trovato = TipoDi(intestazione);
     if (trovato != tipo) {
         const Tabella& sua = TabellaDi(trovato);
@@ -836,11 +611,10 @@ ListaRisultati::ListaRisultati(const ListaRighe& righe, TipoFile tipo, char sepa
                      sua.comando + ")");
     }
     d.tabella = &TabellaDi(tipo);
-    d.rigaIntestazione = intestazione.riga;
-    TrovaColonne(righe, intestazione, d);
-    std::vector<long long> numeriRun;
-    std::vector<RigaDati> dati = RigheDati(righe, intestazione.riga, d, numeriRun);
-    Indicizza(dati, numeriRun, d);
+    d.scansione = std::make_unique<ScansioneLista>(righe, intestazione);
+    TrovaColonne(intestazione.riga, d);
+    std::vector<RigaDati> dati = RigheDati(intestazione.riga, d);
+    Indicizza(dati, d);
     dati_ = std::move(nuovi);
 }
 

@@ -97,34 +97,63 @@ bool SoloSeparatori(std::string_view riga)
     return riga.find_first_not_of(" \t;,\"") == std::string_view::npos;
 }
 
-// A file without a byte-order mark is read as Windows-1252; a spreadsheet that saves UTF-8 without
-// one is told by its bytes, which then form valid UTF-8 throughout.
-ListaRighe ComeUtf8SeValido(const ListaRighe& righe)
+// A line beyond this many bytes is refused: a row of field data is a few dozen, and a line is
+// copied while it is cut.
+constexpr std::size_t kMassimaRiga = 1 << 20;
+
+// A NUL byte ends the text where it was read (CaricaRighe): refused rather than read up to it, and so
+// is a line that no spreadsheet writes.
+void RifiutaDanneggiato(const ListaRighe& righe)
 {
-    std::vector<std::string> byte;
+    if (righe.rigaDelNul() >= 0)
+        throw Errore(
+            InizioMessaggio(righe.rigaDelNul() + 1) +
+            "contiene un byte NUL (codice 0), che nessun file di testo contiene: il file e' danneggiato");
+    for (int r = 0; r < righe.conteggio(); ++r)
+        if (righe.riga(r).size() > kMassimaRiga)
+            throw Errore(InizioMessaggio(r + 1) + "la riga e' lunga " + std::to_string(righe.riga(r).size()) +
+                         " byte (al massimo " + std::to_string(kMassimaRiga) + "): il file e' danneggiato");
+}
+
+// The line in Windows-1252 bytes is valid UTF-8.
+bool Utf8Dopo1252(std::string_view riga)
+{
+    const std::string byte = AWindows1252(riga);
+    const auto* p = reinterpret_cast<const unsigned char*>(byte.data());
+    for (std::size_t i = 0, n = byte.size(); i < n;) {
+        char32_t carattere = 0;
+        const std::size_t lunghezza = p[i] < 0x80u ? 1 : LeggiCarattereUtf8(p + i, n - i, carattere);
+        if (lunghezza == 0)
+            return false;
+        i += lunghezza;
+    }
+    return true;
+}
+
+// A file without a byte-order mark is read as Windows-1252; a spreadsheet that saves UTF-8 without
+// one is told by its bytes, which then form valid UTF-8 throughout. The lines are looked at one at
+// a time and copied only when the file turns out to be UTF-8; none when the lines stay as they are.
+std::optional<ListaRighe> ComeUtf8SeValido(const ListaRighe& righe)
+{
     bool nonAscii = false;
     for (int r = 0; r < righe.conteggio(); ++r) {
         const std::string_view riga = righe.riga(r);
-        if (PrimoNonAscii(riga.data(), riga.size()) == riga.size()) {
-            byte.emplace_back(riga);
+        if (PrimoNonAscii(riga.data(), riga.size()) == riga.size())
             continue;
-        }
         nonAscii = true;
-        byte.push_back(AWindows1252(riga));
-        const auto* p = reinterpret_cast<const unsigned char*>(byte.back().data());
-        for (std::size_t i = 0, n = byte.back().size(); i < n;) {
-            char32_t carattere = 0;
-            const std::size_t lunghezza = p[i] < 0x80u ? 1 : LeggiCarattereUtf8(p + i, n - i, carattere);
-            if (lunghezza == 0)
-                return righe;
-            i += lunghezza;
-        }
+        if (!Utf8Dopo1252(riga))
+            return std::nullopt;
     }
     if (!nonAscii)
-        return righe;
+        return std::nullopt;
     ListaRighe utf8;
-    for (const std::string& riga : byte)
-        utf8.aggiungi(riga);
+    for (int r = 0; r < righe.conteggio(); ++r) {
+        const std::string_view riga = righe.riga(r);
+        if (PrimoNonAscii(riga.data(), riga.size()) == riga.size())
+            utf8.aggiungi(riga);
+        else
+            utf8.aggiungi(AWindows1252(riga));
+    }
     return utf8;
 }
 
@@ -156,8 +185,9 @@ Intestazione LeggiIntestazione(std::string_view testo, int riga)
             continue;
         int& posto = intestazione.colonne[static_cast<int>(colonna)];
         if (posto >= 0)
-            throw Errore(inizio + "le colonne \"" + intestazione.nomi[static_cast<std::size_t>(posto)] +
-                         "\" e \"" + std::string(nome) + "\" dicono la stessa cosa");
+            throw Errore(inizio + "le colonne \"" +
+                         TestoAccorciato(intestazione.nomi[static_cast<std::size_t>(posto)], "...\"", "\"") +
+                         " e \"" + TestoAccorciato(nome, "...\"", "\"") + " dicono la stessa cosa");
         posto = c;
     }
     if (intestazione[Colonna::Numero] < 0)
@@ -196,8 +226,8 @@ struct Lettura
 
     [[noreturn]] void nonNumero(std::string_view cella, Colonna c) const
     {
-        throw Errore(inizio + "\"" + std::string(cella) + "\" nella colonna \"" + nome(c) +
-                     "\" non e' un numero");
+        throw Errore(inizio + "\"" + TestoAccorciato(cella, "...\"", "\"") + " nella colonna \"" +
+                     TestoAccorciato(nome(c), "...\"", "\"") + " non e' un numero");
     }
 
     // "," or "." as the decimal point.
@@ -234,11 +264,16 @@ long long LeggiNumero(const Lettura& lettura)
     return numero;
 }
 
+// An interval ends within a year, as the simulated ones do: a later end is a damaged cell.
+constexpr double kMassimoSecondi = 365.0 * 24 * 3600;
+
 // The interval of the row: "da" and "a", "a" alone, or "Intervallo" as "start-end" or the end.
 void LeggiIntervallo(const Lettura& lettura, RigaRilievo& riga)
 {
+    std::string letto; // as the file writes it, for the messages
     if (lettura.intestazione[Colonna::Intervallo] >= 0) {
         const std::string_view testo = lettura.testo(Colonna::Intervallo);
+        letto = std::string(testo);
         // The first "-" after the first character: a start cannot be negative.
         const std::size_t trattino = testo.size() > 1 ? testo.find('-', 1) : std::string_view::npos;
         if (trattino == std::string_view::npos) {
@@ -250,16 +285,24 @@ void LeggiIntervallo(const Lettura& lettura, RigaRilievo& riga)
         }
     } else if (lettura.intestazione[Colonna::A] >= 0) {
         riga.a = lettura.valore(Colonna::A);
-        if (lettura.intestazione[Colonna::Da] >= 0)
+        if (lettura.intestazione[Colonna::Da] >= 0) {
             riga.da = lettura.valore(Colonna::Da);
+            letto = std::string(lettura.testo(Colonna::Da)) + "-";
+        }
+        letto += lettura.testo(Colonna::A);
         if (riga.da && !riga.a)
             throw Errore(lettura.inizio + "l'intervallo ha l'inizio ma non la fine");
         if (riga.a && !riga.da && lettura.intestazione[Colonna::Da] >= 0)
             throw Errore(lettura.inizio + "l'intervallo ha la fine ma non l'inizio");
     }
+    // The numbers as they read, unless they are too long for a message (1e308 in full).
+    std::string nome = TestoIntervallo(riga);
+    if (nome.size() > 40)
+        nome = TestoAccorciato(letto);
     if ((riga.da && *riga.da < 0) || (riga.a && *riga.a < 0) || (riga.da && riga.a && *riga.da >= *riga.a))
-        throw Errore(lettura.inizio + "l'intervallo " + TestoIntervallo(riga) +
-                     " non e' un intervallo di tempo");
+        throw Errore(lettura.inizio + "l'intervallo " + nome + " non e' un intervallo di tempo");
+    if (riga.a && *riga.a > kMassimoSecondi)
+        throw Errore(lettura.inizio + "l'intervallo " + nome + " finisce oltre un anno (31536000 s)");
 }
 
 void LeggiValori(const Lettura& lettura, RigaRilievo& riga)
@@ -289,7 +332,9 @@ std::string TestoIntervallo(const RigaRilievo& riga)
 
 Rilievi LeggiRilievi(const ListaRighe& righeFile)
 {
-    const ListaRighe righe = ComeUtf8SeValido(righeFile);
+    RifiutaDanneggiato(righeFile);
+    const std::optional<ListaRighe> utf8 = ComeUtf8SeValido(righeFile);
+    const ListaRighe& righe = utf8 ? *utf8 : righeFile;
     int r = 0;
     while (r < righe.conteggio() && SoloSeparatori(righe.riga(r)))
         ++r;

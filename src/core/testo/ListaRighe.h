@@ -27,6 +27,12 @@ class ListaRighe
     // Appends a line (copies it). Invalidates views returned earlier.
     void aggiungi(std::string_view riga);
 
+    // The line that held a NUL byte, where the text was cut (CaricaRighe, DecodificaRighe); -1 when the
+    // text held none. The classic files end at a NUL as the original program's reading did; a
+    // reader that must not lose what follows refuses the text instead.
+    int rigaDelNul() const { return rigaDelNul_; }
+    void segnaNul(int riga) { rigaDelNul_ = riga; }
+
   private:
     void verifica() const;
     const char* dati() const { return esterno_ ? esterno_.get() : testo_.data(); }
@@ -36,6 +42,7 @@ class ListaRighe
     std::size_t dimensioneEsterno_ = 0;
     std::vector<std::size_t> inizi_;
     std::vector<std::size_t> fini_;
+    int rigaDelNul_ = -1;
 };
 
 } // namespace marvento

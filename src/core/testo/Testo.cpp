@@ -164,12 +164,27 @@ std::size_t Righe(const char* d, std::size_t inizio, std::size_t n, std::vector<
     return fine;
 }
 
+// The index of the line that holds the NUL byte at `fine`, where Righe stopped; -1 when the text
+// ended without one.
+int RigaDelNul(std::size_t fine, std::size_t n, const std::vector<std::size_t>& fini)
+{
+    if (fine == n)
+        return -1;
+    // Inside the last line when that line runs up to the NUL; else a line of its own begins there.
+    const bool dentro = !fini.empty() && fini.back() == fine;
+    return static_cast<int>(fini.size()) - (dentro ? 1 : 0);
+}
+
 ListaRighe RigheDaTesto(std::string testo, std::size_t inizio)
 {
     std::vector<std::size_t> inizi;
     std::vector<std::size_t> fini;
-    testo.resize(Righe(testo.data(), inizio, testo.size(), inizi, fini));
-    return ListaRighe(std::move(testo), std::move(inizi), std::move(fini));
+    const std::size_t n = testo.size();
+    testo.resize(Righe(testo.data(), inizio, n, inizi, fini));
+    const int nul = RigaDelNul(testo.size(), n, fini);
+    ListaRighe righe(std::move(testo), std::move(inizi), std::move(fini));
+    righe.segnaNul(nul);
+    return righe;
 }
 
 // Where the text begins in the bytes when they are the text already (ASCII, or UTF-8 after its
@@ -258,7 +273,10 @@ std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
         std::vector<std::size_t> inizi;
         std::vector<std::size_t> fini;
         const std::size_t fine = Righe(dati.get(), *inizio, n, inizi, fini);
-        return ListaRighe(std::move(dati), fine, std::move(inizi), std::move(fini));
+        const int nul = RigaDelNul(fine, n, fini);
+        ListaRighe righe(std::move(dati), fine, std::move(inizi), std::move(fini));
+        righe.segnaNul(nul);
+        return righe;
     }
     return RigheDaTesto(std::move(testo), 0);
 }
@@ -380,6 +398,21 @@ ListaCampi DividiCampi(std::string_view riga, char delimitatore)
     ListaCampi campi;
     DividiCampi(riga, delimitatore, campi);
     return campi;
+}
+
+std::string TestoAccorciato(std::string_view testo, std::string_view taglio, std::string_view fine)
+{
+    // Long enough for any name or number that a file of ours holds.
+    constexpr std::size_t kLungo = 80;
+    constexpr std::size_t kInizio = 40;
+    if (testo.size() <= kLungo)
+        return std::string(testo).append(fine);
+    std::size_t fino = kInizio;
+    while (fino > 0 && (static_cast<unsigned char>(testo[fino]) & 0xC0u) == 0x80u)
+        --fino; // back to the byte that begins the character
+    return std::string(testo.substr(0, fino))
+        .append(taglio)
+        .append(" (" + std::to_string(testo.size()) + " byte)");
 }
 
 std::string SostituisciCarattere(std::string_view testo, std::string_view carattere,

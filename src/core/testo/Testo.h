@@ -30,6 +30,12 @@ void DividiCampi(std::string_view riga, char delimitatore, ListaCampi& campi);
 void DividiCampiPresi(std::string&& riga, char delimitatore, ListaCampi& campi);
 ListaCampi DividiCampi(std::string_view riga, char delimitatore);
 
+// The text for a message: as it is when short, else its first 40 bytes (never a part of a character),
+// then taglio and its length in bytes; fine after a text left whole. A damaged cell of hundreds of
+// digits or a gigabyte never fills a message.
+std::string TestoAccorciato(std::string_view testo, std::string_view taglio = "...",
+                            std::string_view fine = "");
+
 // Replaces every occurrence of a one-character text; any other length of carattere copies the text.
 std::string SostituisciCarattere(std::string_view testo, std::string_view carattere,
                                  std::string_view sostituto);
