@@ -4,10 +4,10 @@
 #include "Comune.h"
 #include "analisi/LivelloServizio.h"
 #include "lettori/ListeRisultati.h"
+#include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
 #include "uscite/RapportoNodi.h"
-#include "testo/Testo.h"
 
 #include <iostream>
 
@@ -45,7 +45,8 @@ int ComandoRisultati(const QStringList& argomenti)
     AggiungiOpzioniImportazione(parser);
     parser.addOption(QCommandLineOption(
         "unsignalised",
-        "Nodi senza semaforo (precedenza, stop, rotatorie), per numero separati da virgole: il loro livello di "
+        "Nodi senza semaforo (precedenza, stop, rotatorie), per numero separati da virgole: il loro livello "
+        "di "
         "servizio segue le soglie delle intersezioni non semaforizzate. Gli altri nodi sono semaforizzati.",
         "NODI"));
     OpzioniImportazione opzioni;
@@ -54,10 +55,12 @@ int ComandoRisultati(const QStringList& argomenti)
     if (const auto uscita = ControllaUniche(parser, {"unsignalised"}))
         return *uscita;
     if (opzioni.file.size() != 1)
-        return ErroreUso(parser, QString::fromUtf8("results legge una lista sola: tiene in se' tutti i run."));
+        return ErroreUso(parser,
+                         QString::fromUtf8("results legge una lista sola: tiene in se' tutti i run."));
     if (parser.isSet("unsignalised")) {
         try {
-            opzioni.run.nodiNonSemaforizzati = LeggiNodiNonSemaforizzati(parser.value("unsignalised").toStdString());
+            opzioni.run.nodiNonSemaforizzati =
+                LeggiNodiNonSemaforizzati(parser.value("unsignalised").toStdString());
         } catch (const Errore& e) {
             return ErroreUso(parser, QString::fromStdString(e.what()));
         }

@@ -55,8 +55,8 @@ class Risultati : public ::testing::Test
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cartella_ =
-            fs::temp_directory_path() / ("marvento-results-" + std::to_string(::getpid()) + "-" + info->name());
+        cartella_ = fs::temp_directory_path() /
+                    ("marvento-results-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(cartella_);
         fs::create_directories(cartella_);
     }
@@ -100,15 +100,16 @@ const std::string kNodi = "$VISION\n* Table: Node Results\n*\n"
 TEST_F(Risultati, IdentitaInCelleProprieELivelloDiServizioConINodiSenzaSemaforo)
 {
     const std::string lista = File("nodi_002.att", kNodi);
-    const Esito e = Esegui({lista, "--summary", Percorso("r.txt"), "--unsignalised", "15", "--decimal-separator", ","});
+    const Esito e =
+        Esegui({lista, "--summary", Percorso("r.txt"), "--unsignalised", "15", "--decimal-separator", ","});
     ASSERT_EQ(e.codice, 0) << e.err;
     const auto righe = Celle(Leggi(Percorso("r.txt")));
     ASSERT_EQ(righe.size(), 7u);
     EXPECT_EQ(righe[0][0], "Movimento");
     // 12 S-W: (10*40 + 30*60) / 40 = 55 s, still D with signals; node 15: 15 s, B without.
     const std::vector<std::string> sw(righe[1].begin(), righe[1].begin() + 11);
-    EXPECT_EQ(sw, (std::vector<std::string>{"12 S-W", "12", "", "S-W", "18", "6", "Movimento", "Semaforizzato",
-                                            "20,000", "55,000", "D"}));
+    EXPECT_EQ(sw, (std::vector<std::string>{"12 S-W", "12", "", "S-W", "18", "6", "Movimento",
+                                            "Semaforizzato", "20,000", "55,000", "D"}));
     EXPECT_EQ(righe[4][0], "15 N-S");
     EXPECT_EQ(righe[4][7], "Non semaforizzato");
     EXPECT_EQ(righe[4][10], "B");
@@ -153,8 +154,9 @@ TEST_F(Risultati, CartellaConIlFoglioDeiNodi)
 
 TEST_F(Risultati, SoloMedieDelSimulatoreDetteSuStderr)
 {
-    const std::string lista = File("medie.att", "$VISION\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QUEUECOUNTER;QLEN\n"
-                                                "AVG;0-900;1;4.50\nMAX;0-900;1;6.00\n");
+    const std::string lista =
+        File("medie.att", "$VISION\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QUEUECOUNTER;QLEN\n"
+                          "AVG;0-900;1;4.50\nMAX;0-900;1;6.00\n");
     const Esito e = Esegui({lista});
     ASSERT_EQ(e.codice, 0) << e.err;
     EXPECT_NE(e.err.find("medie sui run calcolate dal simulatore"), std::string::npos) << e.err;

@@ -29,10 +29,11 @@ TEST(RisultatiCode, CodaMediaPerDurataPoiSuiRunMassimiEFermate)
 {
     const Griglie g = LeggiCode(DecodificaRighe(kCode), ',');
     EXPECT_EQ(g.numeroRun, 2);
-    EXPECT_EQ(Intestazioni(g.riepilogo),
-              (Riga{"Contatore", "Coda media [m]", "Coda max [m]", "Media code max dei run [m]", "Fermate in coda",
-                    "Coda media: Run validi", "Coda media: Media", "Coda media: Dev. std", "Coda media: Minimo",
-                    "Coda media: Massimo", "Coda media: Semiampiezza IC", "Coda media: Run necessari"}));
+    EXPECT_EQ(
+        Intestazioni(g.riepilogo),
+        (Riga{"Contatore", "Coda media [m]", "Coda max [m]", "Media code max dei run [m]", "Fermate in coda",
+              "Coda media: Run validi", "Coda media: Media", "Coda media: Dev. std", "Coda media: Minimo",
+              "Coda media: Massimo", "Coda media: Semiampiezza IC", "Coda media: Run necessari"}));
     // Counter 1: (600*10 + 1200*20) / 1800 and (600*4 + 1200*7) / 1800, then their mean; maxima 50 and
     // 25; stops 10 and 5 per run.
     Riga uno = RigaDi(g.riepilogo, 0);
@@ -48,14 +49,14 @@ TEST(RisultatiCode, CodaMediaPerDurataPoiSuiRunMassimiEFermate)
 
 TEST(RisultatiCode, ListeCattive)
 {
-    EXPECT_THROW(LeggiCode(DecodificaRighe("$VISION\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QLEN\n1;0-900;3\n"),
-                           ','),
-                 Errore);
+    EXPECT_THROW(
+        LeggiCode(DecodificaRighe("$VISION\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QLEN\n1;0-900;3\n"), ','),
+        Errore);
     try {
         LeggiCode(DecodificaRighe(kCode.substr(0, kCode.find("2;600-1800;2"))), ',');
         ADD_FAILURE();
     } catch (const Errore& e) {
-        EXPECT_NE(std::string(e.what()).find("manca la riga del run 2, intervallo 600-1800, contatore 2"),
+        EXPECT_NE(std::string(e.what()).find("manca la riga del run 2, intervallo 600-1800, contatore \"2\""),
                   std::string::npos)
             << e.what();
     }
@@ -76,8 +77,9 @@ TEST(PrestazioniRete, OgniAttributoCombinatoASuoModo)
 {
     const Griglie g = LeggiRete(DecodificaRighe(kRete), ',');
     ASSERT_EQ(g.riepilogo.numeroRighe(), 9);
-    EXPECT_EQ(Intestazioni(g.riepilogo), (Riga{"Attributo", "Nome", "Valore", "Run validi", "Media", "Dev. std",
-                                               "Minimo", "Massimo", "Semiampiezza IC", "Run necessari"}));
+    EXPECT_EQ(Intestazioni(g.riepilogo),
+              (Riga{"Attributo", "Nome", "Valore", "Run validi", "Media", "Dev. std", "Minimo", "Massimo",
+                    "Semiampiezza IC", "Run necessari"}));
     auto riga = [&](int r) {
         Riga testi = RigaDi(g.riepilogo, r);
         testi.resize(5);

@@ -29,7 +29,8 @@ TEST(LivelloServizio, SoglieDeiDueControlliConIConfiniNelLivelloMigliore)
                          {55, "D", "F"},        {55.01, "E", "F"}, {80, "E", "F"},      {80.01, "F", "F"},
                          {10 + 1e-12, "A", "A"}};
     for (const Caso& caso : casi) {
-        EXPECT_EQ(LivelloServizio(caso.ritardo, Controllo::Semaforizzato), caso.semaforizzato) << caso.ritardo;
+        EXPECT_EQ(LivelloServizio(caso.ritardo, Controllo::Semaforizzato), caso.semaforizzato)
+            << caso.ritardo;
         EXPECT_EQ(LivelloServizio(caso.ritardo, Controllo::NonSemaforizzato), caso.nonSemaforizzato)
             << caso.ritardo;
     }
@@ -89,11 +90,28 @@ TEST(RisultatiNodi, RitardiPesatiSuIntervalliERunConLivelloDiServizioEdCode)
     const Griglie g = Leggi(kTesta + kColonne + kRighe);
     EXPECT_EQ(g.numeroRun, 2);
     EXPECT_TRUE(g.nota.empty());
-    EXPECT_EQ(Intestazioni(g.riepilogo),
-              (Riga{"Movimento", "Nodo", "Nome nodo", "Direzione", "Da arco", "A arco", "Riga", "Controllo",
-                    "Veicoli", "Ritardo [s]", "LOS", "Fermate", "Coda media [ft]", "Coda max [ft]",
-                    "Media code max dei run [ft]", "Ritardo: Run validi", "Ritardo: Media", "Ritardo: Dev. std",
-                    "Ritardo: Minimo", "Ritardo: Massimo", "Ritardo: Semiampiezza IC", "Ritardo: Run necessari"}));
+    EXPECT_EQ(Intestazioni(g.riepilogo), (Riga{"Movimento",
+                                               "Nodo",
+                                               "Nome nodo",
+                                               "Direzione",
+                                               "Da arco",
+                                               "A arco",
+                                               "Riga",
+                                               "Controllo",
+                                               "Veicoli",
+                                               "Ritardo [s]",
+                                               "LOS",
+                                               "Fermate",
+                                               "Coda media [ft]",
+                                               "Coda max [ft]",
+                                               "Media code max dei run [ft]",
+                                               "Ritardo: Run validi",
+                                               "Ritardo: Media",
+                                               "Ritardo: Dev. std",
+                                               "Ritardo: Minimo",
+                                               "Ritardo: Massimo",
+                                               "Ritardo: Semiampiezza IC",
+                                               "Ritardo: Run necessari"}));
     ASSERT_EQ(g.riepilogo.numeroRighe(), 8);
     // S-W: (10*8 + 30*12 + 20*10 + 20*14) / 80 = 11.5 s; stops (5 + 21 + 20 + 20) / 80; the queue over
     // the intervals by their length, (600*10 + 1200*16) / 1800 = 14 and (600*8 + 1200*11) / 1800 = 10,
@@ -103,18 +121,20 @@ TEST(RisultatiNodi, RitardiPesatiSuIntervalliERunConLivelloDiServizioEdCode)
         riga.resize(17);
         return riga;
     };
-    EXPECT_EQ(prime(0), (Riga{"12 S-W", "12", "Po / Re", "S-W", "18", "6", "Movimento", "Semaforizzato", "40,000",
-                              "11,500", "B", "0,825", "12,000", "60,000", "55,000", "2", "11,500"}));
+    EXPECT_EQ(prime(0),
+              (Riga{"12 S-W", "12", "Po / Re", "S-W", "18", "6", "Movimento", "Semaforizzato", "40,000",
+                    "11,500", "B", "0,825", "12,000", "60,000", "55,000", "2", "11,500"}));
     // No vehicle in any interval: no delay, no level of service.
-    EXPECT_EQ(prime(1), (Riga{"12 S-N", "12", "Po / Re", "S-N", "18", "23", "Movimento", "Semaforizzato", "0,000",
-                              "", "", "", "12,000", "60,000", "55,000", "0", ""}));
+    EXPECT_EQ(prime(1), (Riga{"12 S-N", "12", "Po / Re", "S-N", "18", "23", "Movimento", "Semaforizzato",
+                              "0,000", "", "", "", "12,000", "60,000", "55,000", "0", ""}));
     // The approach from link 18 pools its movements' vehicles.
-    EXPECT_EQ(prime(2), (Riga{"12 da 18", "12", "Po / Re", "S", "18", "", "Approccio", "Semaforizzato", "40,000",
-                              "11,500", "B", "0,825", "12,000", "60,000", "55,000", "2", "11,500"}));
+    EXPECT_EQ(prime(2),
+              (Riga{"12 da 18", "12", "Po / Re", "S", "18", "", "Approccio", "Semaforizzato", "40,000",
+                    "11,500", "B", "0,825", "12,000", "60,000", "55,000", "2", "11,500"}));
     // E-W: (20*30 + 10*50 + 10*90) / 40 = 50 s, D with signals; run 2 without vehicles in its first
     // interval and without queue cells there.
-    EXPECT_EQ(prime(3), (Riga{"12 E-W", "12", "Po / Re", "E-W", "30", "6", "Movimento", "Semaforizzato", "20,000",
-                              "50,000", "D", "1,750", "5,167", "30,000", "27,500", "2", "63,333"}));
+    EXPECT_EQ(prime(3), (Riga{"12 E-W", "12", "Po / Re", "E-W", "30", "6", "Movimento", "Semaforizzato",
+                              "20,000", "50,000", "D", "1,750", "5,167", "30,000", "27,500", "2", "63,333"}));
     EXPECT_EQ(RigaDi(g.riepilogo, 3)[17], "37,712");
     EXPECT_EQ(prime(4)[0], "12 da 30");
     // The node's total row: (30*24 + 40*20 + 20*10 + 30*40) / 120.
@@ -128,11 +148,12 @@ TEST(RisultatiNodi, RitardiPesatiSuIntervalliERunConLivelloDiServizioEdCode)
     // with the list's own LOS as it is.
     EXPECT_EQ(g.tabella.numeroRighe(), 4);
     EXPECT_EQ(Intestazioni(g.tabella).size(), 3u + 5u * 7u);
-    EXPECT_EQ(RigaDi(g.tabella, 0),
-              (Riga{"1",     "0",     "600",   "12 S-W", "10", "8,00", "0,50", "10,00", "40,00", "LOS_A",
-                    "12 S-N", "0",    "",      "",       "10,00", "40,00", "",   "12 E-W", "20", "30,00",
-                    "1,00",  "4,00",  "20,00", "LOS_C",  "12 Total", "30",  "24,00", "1,00", "7,00", "40,00",
-                    "LOS_C", "15 N-S", "5",    "20,00",  "1,00",  "2,00",  "8,00",  "LOS_B"}));
+    EXPECT_EQ(
+        RigaDi(g.tabella, 0),
+        (Riga{"1",      "0",      "600",   "12 S-W", "10",       "8,00",  "0,50",  "10,00",  "40,00", "LOS_A",
+              "12 S-N", "0",      "",      "",       "10,00",    "40,00", "",      "12 E-W", "20",    "30,00",
+              "1,00",   "4,00",   "20,00", "LOS_C",  "12 Total", "30",    "24,00", "1,00",   "7,00",  "40,00",
+              "LOS_C",  "15 N-S", "5",     "20,00",  "1,00",     "2,00",  "8,00",  "LOS_B"}));
     EXPECT_EQ(Intestazioni(g.tabella)[4], "Veicoli");
     EXPECT_EQ(Intestazioni(g.tabella)[5], "Ritardo [s]");
     EXPECT_EQ(Intestazioni(g.tabella)[8], "Coda max");
@@ -157,23 +178,23 @@ TEST(RisultatiNodi, NodiSenzaSemaforoConLeLoroSoglie)
 TEST(RisultatiNodi, MovimentoInUnTestoSolo)
 {
     const std::string lista =
-        kTesta +
-        "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT;MOVEMENT\\DIRECTION;VEHS(ALL);VEHDELAY(ALL)\n"
-        "1;0-900;101-142: Via Po-nord@591.0-176: Via Po sud@26.8;S-W;10;30.00\n"
-        "1;0-900;101-142: Via Po-nord@591.0-177: Corso @ Re@12.5;S-E;10;70.00\n"
-        "1;0-900;101;Total;20;50.00\n";
+        kTesta + "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT;MOVEMENT\\DIRECTION;VEHS(ALL);VEHDELAY(ALL)\n"
+                 "1;0-900;101-142: Via Po-nord@591.0-176: Via Po sud@26.8;S-W;10;30.00\n"
+                 "1;0-900;101-142: Via Po-nord@591.0-177: Corso @ Re@12.5;S-E;10;70.00\n"
+                 "1;0-900;101;Total;20;50.00\n";
     const Griglie g = Leggi(lista);
     EXPECT_EQ(g.numeroRun, 1);
     ASSERT_EQ(g.riepilogo.numeroRighe(), 4);
     EXPECT_EQ(Intestazioni(g.riepilogo),
-              (Riga{"Movimento", "Nodo", "Nome nodo", "Direzione", "Da arco", "Nome da arco", "A arco", "Nome a arco",
-                    "Riga", "Controllo", "Veicoli", "Ritardo [s]", "LOS"}));
-    EXPECT_EQ(RigaDi(g.riepilogo, 0), (Riga{"101 S-W", "101", "", "S-W", "142", "Via Po-nord", "176", "Via Po sud",
-                                            "Movimento", "Semaforizzato", "10,000", "30,000", "C"}));
+              (Riga{"Movimento", "Nodo", "Nome nodo", "Direzione", "Da arco", "Nome da arco", "A arco",
+                    "Nome a arco", "Riga", "Controllo", "Veicoli", "Ritardo [s]", "LOS"}));
+    EXPECT_EQ(RigaDi(g.riepilogo, 0),
+              (Riga{"101 S-W", "101", "", "S-W", "142", "Via Po-nord", "176", "Via Po sud", "Movimento",
+                    "Semaforizzato", "10,000", "30,000", "C"}));
     EXPECT_EQ(RigaDi(g.riepilogo, 1)[6], "177");
     EXPECT_EQ(RigaDi(g.riepilogo, 1)[7], "Corso @ Re");
-    EXPECT_EQ(RigaDi(g.riepilogo, 2), (Riga{"101 da 142", "101", "", "S", "142", "Via Po-nord", "", "", "Approccio",
-                                            "Semaforizzato", "20,000", "50,000", "D"}));
+    EXPECT_EQ(RigaDi(g.riepilogo, 2), (Riga{"101 da 142", "101", "", "S", "142", "Via Po-nord", "", "",
+                                            "Approccio", "Semaforizzato", "20,000", "50,000", "D"}));
     EXPECT_EQ(RigaDi(g.riepilogo, 3)[8], "Nodo");
     EXPECT_EQ(g.tabella.numeroColonne(), 2 + 3 * 3);
 }
@@ -203,12 +224,14 @@ TEST(RisultatiNodi, ListeCattiveConUnMessaggioCheNominaLaRiga)
     const Caso casi[] = {
         {riga1 + "1;0-900;12;Po;S-W;18;6;10;8.00;0.50;10.00;40.00;LOS_A\n", "La riga 10 ripete il run"},
         {riga1 + "1;0-900;12;Po;S-N;18;23;10;8.00;0.50;10.00\n", "La riga 10 ha 11 celle invece delle 13"},
-        {riga1 + "2;0-900;12;Po;S-N;18;23;0;;;;;\n", "manca la riga del run 1, intervallo 0-900, movimento 12"},
+        {riga1 + "2;0-900;12;Po;S-N;18;23;0;;;;;\n",
+         "manca la riga del run 1, intervallo 0-900, movimento \"12 Po S-N 18 23\""},
         {riga1 + "1;0-900;12;Po;S-N;18;23;4;;;;;\n", "Alla riga 10 il valore di VEHDELAY(ALL) \"\" e' vuoto"},
         {riga1 + "1;0-900;12;Po;S-N;18;23;4.5;1;1;1;1;\n", "Alla riga 10 il valore di VEHS(ALL) \"4.5\""},
-        {riga1 + "1;0-900;12;Po;S-N;18;23;4;abc;1;1;1;\n", "Alla riga 10 il valore di VEHDELAY(ALL) \"abc\" non e'"},
+        {riga1 + "1;0-900;12;Po;S-N;18;23;4;abc;1;1;1;\n",
+         "Alla riga 10 il valore di VEHDELAY(ALL) \"abc\" non e'"},
         {riga1 + "x;0-900;12;Po;S-N;18;23;4;1;1;1;1;\n", "Alla riga 10 il run (SIMRUN) \"x\""},
-        {riga1 + "1;900-0;12;Po;S-N;18;23;4;1;1;1;1;\n", "finisce prima di cominciare"},
+        {riga1 + "1;900-0;12;Po;S-N;18;23;4;1;1;1;1;\n", "non va avanti"},
         {"", "La lista non ha righe di dati"},
     };
     for (const Caso& caso : casi) {
@@ -219,7 +242,8 @@ TEST(RisultatiNodi, ListeCattiveConUnMessaggioCheNominaLaRiga)
             EXPECT_NE(std::string(e.what()).find(caso.messaggio), std::string::npos) << e.what();
         }
     }
-    const std::string senzaRitardo = "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;VEHS(ALL)\n1;0-900;12;4\n";
+    const std::string senzaRitardo =
+        "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;VEHS(ALL)\n1;0-900;12;4\n";
     EXPECT_THROW(
         {
             try {

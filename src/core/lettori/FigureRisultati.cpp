@@ -21,7 +21,8 @@ void ControllaOpzioniRun(const OpzioniRun& opzioni)
 }
 
 void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
-                     const std::vector<std::string>& etichette, const std::vector<int>& colonne, Griglia& dettaglio)
+                     const std::vector<std::string>& etichette, const std::vector<int>& colonne,
+                     Griglia& dettaglio)
 {
     const int R = tabella.numeroRun();
     const int I = static_cast<int>(tabella.intervalli().size());
@@ -48,7 +49,8 @@ void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
     const std::vector<IntervalloRisultati>& intervalli = tabella.intervalli();
     if (piuRun)
         colonna(kColonnaRun, [&](int k) { return std::string_view(tabella.etichettaRun(k / I)); });
-    colonna("da [s]", [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].da); });
+    colonna("da [s]",
+            [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].da); });
     colonna("a [s]", [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].a); });
     // An object's rows are cut once, then written column by column.
     std::vector<std::vector<std::string_view>> celle(static_cast<std::size_t>(righe));
@@ -59,7 +61,8 @@ void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
         for (const int campo : colonne) {
             for (int k = 0; k < righe; ++k)
                 propri[static_cast<std::size_t>(k)] = CellaPerGriglia(
-                    SenzaMargini(celle[static_cast<std::size_t>(k)][static_cast<std::size_t>(campo)]), separatore);
+                    SenzaMargini(celle[static_cast<std::size_t>(k)][static_cast<std::size_t>(campo)]),
+                    separatore);
             colonna(NomeAttributo(tabella, campo),
                     [&](int k) { return std::string_view(propri[static_cast<std::size_t>(k)]); });
         }
@@ -108,8 +111,8 @@ std::string Figura(const std::optional<double>& valore, char separatore)
 
 namespace {
 
-[[noreturn]] void ErroreValore(const TabellaRisultati& tabella, std::string_view testo, int linea, int colonna,
-                               const char* perche)
+[[noreturn]] void ErroreValore(const TabellaRisultati& tabella, std::string_view testo, int linea,
+                               int colonna, const char* perche)
 {
     throw Errore("Alla riga " + NumeroRiga(linea) + " il valore di " + tabella.nome(colonna) + " \"" +
                  std::string(testo) + "\" " + perche);
@@ -117,8 +120,8 @@ namespace {
 
 } // namespace
 
-std::optional<double> ValoreDellaCella(const TabellaRisultati& tabella, const std::vector<std::string_view>& campi,
-                                       int linea, int colonna)
+std::optional<double> ValoreDellaCella(const TabellaRisultati& tabella,
+                                       const std::vector<std::string_view>& campi, int linea, int colonna)
 {
     const std::string_view testo = SenzaMargini(campi[static_cast<std::size_t>(colonna)]);
     if (testo.empty())
@@ -138,8 +141,8 @@ double ValoreRichiesto(const TabellaRisultati& tabella, const std::vector<std::s
     return *valore;
 }
 
-long long VeicoliDellaCella(const TabellaRisultati& tabella, const std::vector<std::string_view>& campi, int linea,
-                            int colonna)
+long long VeicoliDellaCella(const TabellaRisultati& tabella, const std::vector<std::string_view>& campi,
+                            int linea, int colonna)
 {
     const std::string_view testo = SenzaMargini(campi[static_cast<std::size_t>(colonna)]);
     if (testo.empty() || testo.size() > 12 || testo.find_first_not_of("0123456789") != std::string_view::npos)

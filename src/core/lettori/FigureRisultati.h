@@ -20,7 +20,8 @@ void ControllaOpzioniRun(const OpzioniRun& opzioni);
 // then per object a block: a column headed marcatore holding the object's label (etichette), then
 // the list's columns colonne with NomeAttributo's headers, a row per run and interval.
 void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
-                     const std::vector<std::string>& etichette, const std::vector<int>& colonne, Griglia& dettaglio);
+                     const std::vector<std::string>& etichette, const std::vector<int>& colonne,
+                     Griglia& dettaglio);
 
 // The headers of the statistics over runs, after a summary's own columns.
 inline constexpr const char* kIntestazioniStatistiche[] = {
@@ -39,8 +40,8 @@ std::string Figura(const std::optional<double>& valore, char separatore);
 
 // A number of the list in a cell of a row; none for an empty cell. Fails naming the line and the
 // column on a text that is not a number.
-std::optional<double> ValoreDellaCella(const TabellaRisultati& tabella, const std::vector<std::string_view>& campi,
-                                       int linea, int colonna);
+std::optional<double> ValoreDellaCella(const TabellaRisultati& tabella,
+                                       const std::vector<std::string_view>& campi, int linea, int colonna);
 
 // The same for a figure that an interval with vehicles must have: an empty cell fails as well.
 double ValoreRichiesto(const TabellaRisultati& tabella, const std::vector<std::string_view>& campi, int linea,

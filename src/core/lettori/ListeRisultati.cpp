@@ -59,7 +59,8 @@ TipoFile TipoDeiRisultati(const ListaRighe& righe)
     std::string lette;
     for (const Tabella& tabella : kTabelle)
         lette += std::string(lette.empty() ? "" : ", ") + "\"" + tabella.titolo + "\"";
-    throw Errore("La lista contiene la tabella \"" + nome + "\", che Marvento non legge: si leggono " + lette);
+    throw Errore("La lista contiene la tabella \"" + nome + "\", che Marvento non legge: si leggono " +
+                 lette);
 }
 
 Griglie LeggiListaRisultati(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni)

@@ -89,7 +89,8 @@ Griglie LeggiRete(const ListaRighe& righe, char separatore, const OpzioniRun& op
             const double durata = tabella.intervalli()[static_cast<std::size_t>(i)].durata();
             for (std::size_t a = 0; a < A; ++a) {
                 const Attributo& attributo = attributi[a];
-                const std::optional<double> valore = ValoreDellaCella(tabella, campi, linea, attributo.colonna);
+                const std::optional<double> valore =
+                    ValoreDellaCella(tabella, campi, linea, attributo.colonna);
                 if (!valore)
                     continue;
                 const std::size_t k = a * static_cast<std::size_t>(R) + static_cast<std::size_t>(r);

@@ -125,7 +125,8 @@ void LeggiMovimento(std::string_view testo, Identita& identita)
 Identita LeggiIdentita(const ColonneIdentita& c, const std::vector<std::string_view>& campi)
 {
     auto cella = [&](int colonna) {
-        return colonna < 0 ? std::string() : std::string(SenzaMargini(campi[static_cast<std::size_t>(colonna)]));
+        return colonna < 0 ? std::string()
+                           : std::string(SenzaMargini(campi[static_cast<std::size_t>(colonna)]));
     };
     Identita identita;
     if (c.movimento >= 0)
@@ -143,8 +144,7 @@ Identita LeggiIdentita(const ColonneIdentita& c, const std::vector<std::string_v
     for (char& ch : direzione)
         ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
     // Without a direction column, a total row is the one without links.
-    identita.totale =
-        c.direzione >= 0 ? direzione == "TOTAL" : identita.da.empty() && identita.a.empty();
+    identita.totale = c.direzione >= 0 ? direzione == "TOTAL" : identita.da.empty() && identita.a.empty();
     return identita;
 }
 
@@ -217,7 +217,8 @@ std::vector<FigureRun> Somma(const TabellaRisultati& tabella, const Colonne& c)
                         f.codaSomma += durata * *coda;
                     }
                 if (c.codaMax >= 0)
-                    if (const std::optional<double> massimo = ValoreDellaCella(tabella, campi, linea, c.codaMax))
+                    if (const std::optional<double> massimo =
+                            ValoreDellaCella(tabella, campi, linea, c.codaMax))
                         f.codaMax = std::max(f.codaMax.value_or(*massimo), *massimo);
             }
     return figure;
@@ -249,8 +250,8 @@ Riga Unisci(const Identita& identita, const FigureRun* figure, int R)
         riga.ritardo += f.ritardo;
         riga.ritardoFermo += f.ritardoFermo;
         riga.fermate += f.fermate;
-        riga.ritardiRun.push_back(f.veicoli > 0 ? std::optional<double>(f.ritardo / static_cast<double>(f.veicoli))
-                                                : std::nullopt);
+        riga.ritardiRun.push_back(
+            f.veicoli > 0 ? std::optional<double>(f.ritardo / static_cast<double>(f.veicoli)) : std::nullopt);
         if (f.codaPeso > 0) {
             code += f.codaSomma / f.codaPeso;
             ++runCode;
@@ -276,7 +277,8 @@ std::optional<double> Massimo(const std::optional<double>& a, const std::optiona
 }
 
 // Per node its movements, each approach after its movements, the node's total row last.
-std::vector<Riga> Ordina(std::vector<Riga> movimenti, const std::vector<std::vector<FigureRun>>& perRiga, int R)
+std::vector<Riga> Ordina(std::vector<Riga> movimenti, const std::vector<std::vector<FigureRun>>& perRiga,
+                         int R)
 {
     std::vector<std::string> nodi;
     for (const Riga& riga : movimenti)
@@ -300,7 +302,8 @@ std::vector<Riga> Ordina(std::vector<Riga> movimenti, const std::vector<std::vec
                 righe.push_back(riga);
                 for (int r = 0; r < R; ++r)
                     somma[static_cast<std::size_t>(r)].unisci(perRiga[m][static_cast<std::size_t>(r)]);
-                const std::string braccio = riga.identita.direzione.substr(0, riga.identita.direzione.find('-'));
+                const std::string braccio =
+                    riga.identita.direzione.substr(0, riga.identita.direzione.find('-'));
                 direzione = !direzione || *direzione == braccio ? braccio : std::string();
                 approccio.coda = Massimo(approccio.coda, riga.coda);
                 approccio.codaMax = Massimo(approccio.codaMax, riga.codaMax);
@@ -413,7 +416,8 @@ void RiempiRiepilogo(const TabellaRisultati& tabella, const Colonne& c, const st
         testi.push_back(semaforo ? kSemaforizzato : kNonSemaforizzato);
         testi.push_back(FormattaDecimale(static_cast<long double>(riga.veicoli) / run, s));
         testi.push_back(Figura(ritardo, s));
-        testi.push_back(LivelloServizio(ritardo, semaforo ? Controllo::Semaforizzato : Controllo::NonSemaforizzato));
+        testi.push_back(
+            LivelloServizio(ritardo, semaforo ? Controllo::Semaforizzato : Controllo::NonSemaforizzato));
         if (c.ritardoFermo >= 0)
             testi.push_back(Figura(fermo, s));
         if (c.fermate >= 0)
@@ -481,7 +485,8 @@ Griglie LeggiNodi(const ListaRighe& righe, char separatore, const OpzioniRun& op
     std::vector<Riga> movimenti;
     std::vector<std::vector<FigureRun>> perRiga;
     for (int o = 0; o < O; ++o) {
-        const FigureRun* delMovimento = figure.data() + static_cast<std::size_t>(o) * static_cast<std::size_t>(R);
+        const FigureRun* delMovimento =
+            figure.data() + static_cast<std::size_t>(o) * static_cast<std::size_t>(R);
         movimenti.push_back(Unisci(identita[static_cast<std::size_t>(o)], delMovimento, R));
         movimenti.back().etichetta = etichette[static_cast<std::size_t>(o)];
         movimenti.back().tipo = identita[static_cast<std::size_t>(o)].totale ? "Nodo" : "Movimento";
@@ -518,15 +523,17 @@ void AggiornaControlloNodi(Griglia& riepilogo, const std::vector<RigaRiepilogo>&
     for (const std::string& numero : nonSemaforizzati)
         senzaSemaforo.push_back(SenzaZeri(numero));
     for (int r = 0; r < riepilogo.numeroRighe(); ++r) {
-        const bool semaforo = std::find(senzaSemaforo.begin(), senzaSemaforo.end(),
-                                        SenzaZeri(std::string(riepilogo.cella(nodo, r)))) == senzaSemaforo.end();
+        const bool semaforo =
+            std::find(senzaSemaforo.begin(), senzaSemaforo.end(),
+                      SenzaZeri(std::string(riepilogo.cella(nodo, r)))) == senzaSemaforo.end();
         const FigurePesate& figure = righe[static_cast<std::size_t>(r)].figure;
         std::optional<double> ritardo;
         if (figure.totale > 0)
             ritardo = figure.somma / static_cast<double>(figure.totale);
         riepilogo.impostaCella(controllo, r, semaforo ? kSemaforizzato : kNonSemaforizzato);
-        riepilogo.impostaCella(los, r,
-                               LivelloServizio(ritardo, semaforo ? Controllo::Semaforizzato : Controllo::NonSemaforizzato));
+        riepilogo.impostaCella(
+            los, r,
+            LivelloServizio(ritardo, semaforo ? Controllo::Semaforizzato : Controllo::NonSemaforizzato));
     }
 }
 

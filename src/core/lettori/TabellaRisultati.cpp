@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -14,28 +15,9 @@ namespace marvento {
 
 namespace {
 
-std::string Maiuscole(std::string_view testo)
-{
-    std::string risultato(testo);
-    for (char& c : risultato)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return risultato;
-}
-
 std::string TraVirgolette(std::string_view testo)
 {
     return "\"" + std::string(testo) + "\"";
-}
-
-bool Aggregato(std::string_view testo)
-{
-    return testo == "AVG" || testo == "STDDEV" || testo == "MIN" || testo == "MAX";
-}
-
-bool Bianca(std::string_view riga)
-{
-    return riga.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
 // "0-900" as its two numbers, false for anything else.
@@ -68,52 +50,7 @@ struct RigaDati
     int oggetto;
 };
 
-// The identities met so far of one kind, numbered as met.
-class Identita
-{
-  public:
-    int cerca(const std::string& testo) const
-    {
-        const auto trovato = numeri_.find(testo);
-        return trovato == numeri_.end() ? -1 : trovato->second;
-    }
-    int aggiungi(const std::string& testo)
-    {
-        const int numero = static_cast<int>(numeri_.size());
-        numeri_.emplace(testo, numero);
-        return numero;
-    }
-
-  private:
-    std::unordered_map<std::string, int> numeri_;
-};
-
-template <typename T> void Riordina(std::vector<T>& elementi, const std::vector<int>& nuovo)
-{
-    std::vector<T> ordinati(elementi.size());
-    for (std::size_t i = 0; i < elementi.size(); ++i)
-        ordinati[static_cast<std::size_t>(nuovo[i])] = std::move(elementi[i]);
-    elementi = std::move(ordinati);
-}
-
-template <typename Minore> std::vector<int> Ordine(std::size_t n, Minore minore)
-{
-    std::vector<int> ordine(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ordine[i] = static_cast<int>(i);
-    std::stable_sort(ordine.begin(), ordine.end(), minore);
-    std::vector<int> nuovo(n);
-    for (std::size_t i = 0; i < n; ++i)
-        nuovo[static_cast<std::size_t>(ordine[i])] = static_cast<int>(i);
-    return nuovo;
-}
-
 } // namespace
-
-std::string NumeroRiga(int indice)
-{
-    return std::to_string(static_cast<long long>(indice) + 1);
-}
 
 void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi)
 {
@@ -147,53 +84,28 @@ TabellaRisultati::TabellaRisultati(const ListaRighe& righe, const char* tabella,
                                    char separatore)
     : righe_(&righe), separatore_(separatore)
 {
-    std::string titoloTrovato;
-    for (int r = 0; r < righe.conteggio(); ++r) {
-        const std::string_view riga = righe.riga(r);
-        if (IniziaCon(riga, "* Table:"))
-            titoloTrovato = std::string(SenzaMargini(riga.substr(8)));
-        if (!IniziaCon(riga, "$"))
-            continue;
-        const std::size_t duePunti = riga.find(':');
-        if (duePunti == std::string_view::npos)
-            continue;
-        const std::string nome = Maiuscole(SenzaMargini(riga.substr(1, duePunti - 1)));
-        if (nome != tabella)
-            throw Errore("La lista contiene la tabella " +
-                         TraVirgolette(titoloTrovato.empty() ? nome : titoloTrovato) + " (riga " +
-                         NumeroRiga(r) + ") invece di " + TraVirgolette(titolo));
-        rigaIntestazione_ = r;
-        std::vector<std::string_view> campi;
-        TagliaCelle(riga.substr(duePunti + 1), campi);
-        for (const std::string_view campo : campi)
-            nomi_.push_back(Maiuscole(SenzaMargini(campo)));
-        break;
-    }
-    if (rigaIntestazione_ < 0)
-        throw Errore("La lista non contiene la riga di intestazione della tabella (una riga che inizia con "
-                     "\"$\" e nomina la tabella prima di \":\"): non e' una lista di risultati del simulatore");
+    const IntestazioneLista intestazione = CercaIntestazioneLista(righe);
+    if (intestazione.tabella != tabella)
+        throw Errore(
+            "La lista contiene la tabella " +
+            CellaPerMessaggio(intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo) +
+            " (riga " + NumeroRiga(intestazione.riga) + ") invece di " + TraVirgolette(titolo));
+    rigaIntestazione_ = intestazione.riga;
+    scansione_ = std::make_unique<ScansioneLista>(righe, intestazione);
+    for (const std::string& nome : scansione_->nomi())
+        nomi_.push_back(MaiuscoleLista(nome));
     for (std::size_t c = 0; c < nomi_.size(); ++c)
         if (std::find(nomi_.begin(), nomi_.begin() + static_cast<long>(c), nomi_[c]) !=
             nomi_.begin() + static_cast<long>(c))
             throw Errore("L'intestazione della lista (riga " + NumeroRiga(rigaIntestazione_) +
-                         ") nomina due volte la colonna " + nomi_[c]);
-    // Units from the description lines: "* QLEN: QLen, Queue length (...) [ft]".
-    for (int r = 0; r < rigaIntestazione_; ++r) {
-        const std::string_view riga = SenzaMargini(righe.riga(r));
-        if (!IniziaCon(riga, "*") || riga.empty() || riga.back() != ']')
-            continue;
-        const std::size_t duePunti = riga.find(':');
-        const std::size_t aperta = riga.rfind('[');
-        if (duePunti == std::string_view::npos || aperta == std::string_view::npos || aperta < duePunti)
-            continue;
-        unita_[Maiuscole(SenzaMargini(riga.substr(1, duePunti - 1)))] =
-            std::string(riga.substr(aperta + 1, riga.size() - aperta - 2));
-    }
+                         ") nomina due volte la colonna " + CellaPerMessaggio(nomi_[c]));
 }
+
+TabellaRisultati::~TabellaRisultati() = default;
 
 int TabellaRisultati::colonna(std::string_view nome) const
 {
-    const std::string cercato = Maiuscole(nome);
+    const std::string cercato = MaiuscoleLista(nome);
     const auto trovato = std::find(nomi_.begin(), nomi_.end(), cercato);
     return trovato == nomi_.end() ? -1 : static_cast<int>(trovato - nomi_.begin());
 }
@@ -209,121 +121,119 @@ int TabellaRisultati::richiesta(std::string_view nome, const char* cosa) const
 
 std::string TabellaRisultati::unita(int colonna) const
 {
-    const auto trovata = unita_.find(nome(colonna));
-    return trovata == unita_.end() ? std::string() : trovata->second;
+    const auto trovata = scansione_->unita().find(nome(colonna));
+    return trovata == scansione_->unita().end() ? std::string() : trovata->second;
 }
 
 void TabellaRisultati::celle(int linea, std::vector<std::string_view>& campi) const
 {
-    const std::string_view riga = righe_->riga(linea);
-    TagliaCelle(riga, campi);
-    if (static_cast<int>(campi.size()) != static_cast<int>(nomi_.size()))
-        throw Errore("La riga " + NumeroRiga(linea) + " ha " + std::to_string(campi.size()) +
-                     " celle invece delle " + std::to_string(static_cast<int>(nomi_.size())) + " dell'intestazione (riga " +
-                     NumeroRiga(rigaIntestazione_) + "): la riga e' incompleta o la lista e' tagliata");
-    if (riga.find('\0') != std::string_view::npos)
-        throw Errore("La riga " + NumeroRiga(linea) + " contiene un carattere nullo: la lista e' danneggiata");
+    scansione_->taglia(linea, righe_->riga(linea), campi);
 }
 
+namespace {
+
+IntervalloRisultati ConSeparatore(const IntervalloLista& intervallo, char separatore)
+{
+    IntervalloRisultati nuovo;
+    nuovo.testo = intervallo.testo;
+    nuovo.da = SostituisciCarattere(intervallo.da, ".", std::string(1, separatore));
+    nuovo.a = SostituisciCarattere(intervallo.a, ".", std::string(1, separatore));
+    nuovo.inizio = intervallo.inizio;
+    nuovo.fine = intervallo.fine;
+    return nuovo;
+}
+
+} // namespace
 
 void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cosa)
 {
-    const int colonnaRun = richiesta("SIMRUN", "il run");
-    const int colonnaIntervallo = richiesta("TIMEINT", "l'intervallo");
-    Identita run;
-    Identita intervalli;
-    Identita oggetti;
-    std::vector<long long> numeriRun;
+    IdentitaLista oggetti;
+    std::deque<std::string> chiavi; // the identities' texts, which the index views
     std::vector<RigaDati> dati;
-    std::vector<int> medie; // the lines of the simulator's AVG rows
-    std::vector<std::string_view> campi;
+    std::vector<RigaDati> medie; // the simulator's AVG rows, their interval as met among them
+    IdentitaLista intervalliMedie;
+    std::vector<IntervalloRisultati> nuoviMedie;
     std::string testoOggetto;
-    // Every data row of the table: from the header line to the end of the list or the next table.
-    auto leggi = [&](int r, bool daMedia) {
-        celle(r, campi);
-        const std::string testoRun(SenzaMargini(campi[static_cast<std::size_t>(colonnaRun)]));
-        RigaDati dato{r, run.cerca(testoRun), 0, 0};
-        if (dato.run < 0) {
-            if (!daMedia && (testoRun.empty() || testoRun.size() > 9 ||
-                             testoRun.find_first_not_of("0123456789") != std::string::npos))
-                throw Errore("Alla riga " + NumeroRiga(r) + " il run (SIMRUN) " + TraVirgolette(testoRun) +
-                             " non e' un numero di run ne' AVG, STDDEV, MIN o MAX");
-            numeriRun.push_back(daMedia ? 0 : std::stoll(testoRun));
-            dato.run = run.aggiungi(testoRun);
-            run_.push_back(testoRun);
-        }
-        const std::string testoIntervallo(SenzaMargini(campi[static_cast<std::size_t>(colonnaIntervallo)]));
-        dato.intervallo = intervalli.cerca(testoIntervallo);
-        if (dato.intervallo < 0) {
-            IntervalloRisultati nuovo;
-            if (!LeggiIntervallo(testoIntervallo, separatore_, nuovo))
-                throw Errore("Alla riga " + NumeroRiga(r) + " l'intervallo (TIMEINT) " +
-                             TraVirgolette(testoIntervallo) +
-                             " non e' nella forma inizio-fine in secondi, come 0-900");
-            if (nuovo.fine <= nuovo.inizio)
-                throw Errore("Alla riga " + NumeroRiga(r) + " l'intervallo (TIMEINT) " +
-                             TraVirgolette(testoIntervallo) + " finisce prima di cominciare");
-            intervalli_.push_back(std::move(nuovo));
-            dato.intervallo = intervalli.aggiungi(testoIntervallo);
-        }
+    int primeCelle = 0;
+    for (const int c : chiave)
+        primeCelle = std::max(primeCelle, c + 1);
+    auto oggettoDi = [&](const RigaLista& riga) {
         testoOggetto.clear();
         for (const int c : chiave) {
-            testoOggetto.append(SenzaMargini(campi[static_cast<std::size_t>(c)]));
+            testoOggetto.append(SenzaMargini((*riga.celle)[static_cast<std::size_t>(c)]));
             testoOggetto.push_back('\x1f');
         }
-        dato.oggetto = oggetti.cerca(testoOggetto);
-        if (dato.oggetto < 0) {
-            dato.oggetto = oggetti.aggiungi(testoOggetto);
+        int numero = oggetti.cerca(testoOggetto);
+        if (numero < 0) {
             oggetti_.push_back(testoOggetto);
-            primeRighe_.push_back(r);
+            // A text of its own for the index, which keeps views: a deque's texts never move.
+            chiavi.push_back(testoOggetto);
+            numero = oggetti.aggiungi(chiavi.back());
+            primeRighe_.push_back(riga.riga);
         }
-        dati.push_back(dato);
+        return numero;
     };
-    for (int r = rigaIntestazione_ + 1; r < righe_->conteggio(); ++r) {
-        const std::string_view riga = righe_->riga(r);
-        if (!riga.empty() && riga[0] == '$')
-            break;
-        if ((!riga.empty() && riga[0] == '*') || Bianca(riga))
-            continue;
-        const std::string_view testoRun = SenzaMargini(riga.substr(0, riga.find(';')));
-        // SIMRUN is the first column in every list seen; elsewhere the row is cut to find it.
-        std::string_view primo = testoRun;
-        if (colonnaRun != 0) {
-            celle(r, campi);
-            primo = SenzaMargini(campi[static_cast<std::size_t>(colonnaRun)]);
+    scansione_->scorri(primeCelle, [&](const RigaLista& riga) {
+        if (!riga.aggregato.empty()) {
+            if (MaiuscoleLista(riga.aggregato) != "AVG" || !dati.empty())
+                return;
+            const std::string_view testo =
+                SenzaMargini((*riga.celle)[static_cast<std::size_t>(scansione_->colonnaIntervallo())]);
+            int intervallo = intervalliMedie.cerca(testo);
+            if (intervallo < 0) {
+                IntervalloRisultati nuovo;
+                if (!LeggiIntervallo(testo, separatore_, nuovo) || !(nuovo.inizio < nuovo.fine))
+                    throw Errore("Alla riga " + NumeroRiga(riga.riga) + " l'intervallo (TIMEINT) " +
+                                 CellaPerMessaggio(testo) +
+                                 " non e' nella forma inizio-fine in secondi, come 0-900");
+                nuoviMedie.push_back(std::move(nuovo));
+                intervallo = intervalliMedie.aggiungi(nuoviMedie.back().testo);
+            }
+            medie.push_back({riga.riga, 0, intervallo, oggettoDi(riga)});
+            return;
         }
-        if (Aggregato(primo)) {
-            if (primo == "AVG")
-                medie.push_back(r);
-            continue;
-        }
-        leggi(r, false);
-    }
+        dati.push_back({riga.riga, riga.run, riga.intervallo, oggettoDi(riga)});
+    });
+    std::vector<int> ordineRun;
+    std::vector<int> ordineIntervalli;
     if (dati.empty() && !medie.empty()) {
+        // Only the simulator's means: read as one run.
         soloMedie_ = true;
-        for (const int r : medie)
-            leggi(r, true);
+        dati = std::move(medie);
+        run_ = {"AVG"};
+        ordineRun = {0};
+        intervalli_ = std::move(nuoviMedie);
+        std::vector<int> ordine(intervalli_.size());
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = static_cast<int>(i);
+        std::stable_sort(ordine.begin(), ordine.end(), [&](int x, int y) {
+            const IntervalloRisultati& a = intervalli_[static_cast<std::size_t>(x)];
+            const IntervalloRisultati& b = intervalli_[static_cast<std::size_t>(y)];
+            return a.inizio < b.inizio || (a.inizio == b.inizio && a.fine < b.fine);
+        });
+        ordineIntervalli.assign(ordine.size(), 0);
+        std::vector<IntervalloRisultati> ordinati;
+        for (std::size_t i = 0; i < ordine.size(); ++i) {
+            ordineIntervalli[static_cast<std::size_t>(ordine[i])] = static_cast<int>(i);
+            ordinati.push_back(intervalli_[static_cast<std::size_t>(ordine[i])]);
+        }
+        intervalli_ = std::move(ordinati);
+    } else {
+        const ScansioneLista::Ordine ordine = scansione_->ordina();
+        ordineRun = ordine.run;
+        ordineIntervalli = ordine.intervalli;
+        run_ = scansione_->run();
+        for (const IntervalloLista& intervallo : scansione_->intervalli())
+            intervalli_.push_back(ConSeparatore(intervallo, separatore_));
     }
     if (dati.empty())
         throw Errore("La lista non ha righe di dati di un run dopo l'intestazione (riga " +
                      NumeroRiga(rigaIntestazione_) + ")");
-
-    // Runs by their numbers, intervals by their start and end (never as text), objects as met.
-    const std::vector<int> ordineRun = Ordine(run_.size(), [&](int a, int b) {
-        return numeriRun[static_cast<std::size_t>(a)] < numeriRun[static_cast<std::size_t>(b)];
-    });
-    const std::vector<int> ordineIntervalli = Ordine(intervalli_.size(), [&](int a, int b) {
-        const IntervalloRisultati& x = intervalli_[static_cast<std::size_t>(a)];
-        const IntervalloRisultati& y = intervalli_[static_cast<std::size_t>(b)];
-        return x.inizio < y.inizio || (x.inizio == y.inizio && x.fine < y.fine);
-    });
-    Riordina(run_, ordineRun);
-    Riordina(intervalli_, ordineIntervalli);
     for (std::size_t i = 1; i < intervalli_.size(); ++i)
         if (intervalli_[i].inizio < intervalli_[i - 1].fine)
             throw Errore("Gli intervalli " + TraVirgolette(intervalli_[i - 1].testo) + " e " +
                          TraVirgolette(intervalli_[i].testo) + " della lista si sovrappongono");
-
+    // The line of every run, interval and object, each exactly once.
     const long long R = static_cast<long long>(run_.size());
     const long long I = static_cast<long long>(intervalli_.size());
     const long long O = static_cast<long long>(oggetti_.size());
@@ -349,12 +259,12 @@ void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cos
         const long long k = mancante - indice_.begin();
         std::string oggetto = oggetti_[static_cast<std::size_t>(k % O)];
         std::replace(oggetto.begin(), oggetto.end(), '\x1f', ' ');
-        throw Errore("Nella lista manca la riga del run " + run_[static_cast<std::size_t>(k / (I * O))] +
-                     ", intervallo " + intervalli_[static_cast<std::size_t>(k / O % I)].testo +
-                     (chiave.empty() ? std::string() : ", " + std::string(cosa) + " " +
-                                                           std::string(SenzaMargini(oggetto))) +
-                     " (" + tutte + "; le righe di dati finiscono alla riga " + NumeroRiga(dati.back().linea) +
-                     ")");
+        throw Errore(
+            "Nella lista manca la riga del run " + run_[static_cast<std::size_t>(k / (I * O))] +
+            ", intervallo " + intervalli_[static_cast<std::size_t>(k / O % I)].testo +
+            (chiave.empty() ? std::string()
+                            : ", " + std::string(cosa) + " " + CellaPerMessaggio(SenzaMargini(oggetto))) +
+            " (" + tutte + "; le righe di dati finiscono alla riga " + NumeroRiga(dati.back().linea) + ")");
     }
 }
 

@@ -4,7 +4,10 @@
 // run, interval and object, each exactly once. The readers of these tables pool their figures over
 // the intervals and runs themselves, each the way its figures combine.
 
+#include "lettori/ScansioneLista.h"
 #include "testo/ListaRighe.h"
+
+#include <memory>
 
 #include <string>
 #include <string_view>
@@ -29,6 +32,9 @@ class TabellaRisultati
     // Finds the header line of the table named tabella (in capitals, as before the ":"). Fails with an
     // Italian message on a list without header line and on another table, naming it.
     TabellaRisultati(const ListaRighe& righe, const char* tabella, const char* titolo, char separatore);
+    ~TabellaRisultati();
+    TabellaRisultati(const TabellaRisultati&) = delete;
+    TabellaRisultati& operator=(const TabellaRisultati&) = delete;
 
     // The column of an identifier (letter case ignored), -1 when the list has none.
     int colonna(std::string_view nome) const;
@@ -58,7 +64,8 @@ class TabellaRisultati
     // The line of run, interval and object.
     int linea(int run, int intervallo, int oggetto) const
     {
-        return indice_[(static_cast<std::size_t>(run) * intervalli_.size() + static_cast<std::size_t>(intervallo)) *
+        return indice_[(static_cast<std::size_t>(run) * intervalli_.size() +
+                        static_cast<std::size_t>(intervallo)) *
                            oggetti_.size() +
                        static_cast<std::size_t>(oggetto)];
     }
@@ -73,8 +80,8 @@ class TabellaRisultati
     const ListaRighe* righe_;
     char separatore_;
     int rigaIntestazione_ = -1;
+    std::unique_ptr<ScansioneLista> scansione_;
     std::vector<std::string> nomi_; // in capitals
-    std::unordered_map<std::string, std::string> unita_;
     std::vector<std::string> run_;
     bool soloMedie_ = false;
     std::vector<IntervalloRisultati> intervalli_;
@@ -85,9 +92,6 @@ class TabellaRisultati
 
 // Cuts a line at ";" into campi (refilled): plain cells, no quotes in these lists.
 void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi);
-
-// The number of a line for messages: the index from 0 plus 1.
-std::string NumeroRiga(int indice);
 
 // A cell read as a number with the list's "." ; empty cells and other texts give false.
 bool NumeroDellaLista(std::string_view testo, double& valore);

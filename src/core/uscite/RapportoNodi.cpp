@@ -51,8 +51,8 @@ Griglia RapportoNodi(const Griglia& riepilogo)
 
     const int righe = riepilogo.numeroRighe();
     Griglia rapporto;
-    std::vector<std::string> intestazioni = {"Nodo",    "Nome nodo",   "Approccio", "Movimento",
-                                             "Controllo", "Veicoli", "Ritardo [s]", "LOS"};
+    std::vector<std::string> intestazioni = {"Nodo",      "Nome nodo", "Approccio",   "Movimento",
+                                             "Controllo", "Veicoli",   "Ritardo [s]", "LOS"};
     for (const int c : code)
         intestazioni.push_back(riepilogo.intestazione(c));
     PreparaGriglia(rapporto, righe, static_cast<int>(intestazioni.size()), false);
@@ -70,8 +70,8 @@ Griglia RapportoNodi(const Griglia& riepilogo)
             movimento.clear();
         } else {
             const std::string braccio = direzioneRiga.substr(0, direzioneRiga.find('-'));
-            approccio = (braccio.empty() || tipo != "Approccio" ? std::string() : braccio + " ") + "da arco " +
-                        std::string(riepilogo.cella(da, r));
+            approccio = (braccio.empty() || tipo != "Approccio" ? std::string() : braccio + " ") +
+                        "da arco " + std::string(riepilogo.cella(da, r));
             if (tipo == "Approccio")
                 movimento = "Tutti";
         }
