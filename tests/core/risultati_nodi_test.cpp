@@ -2,6 +2,8 @@
 #include "lettori/RisultatiNodi.h"
 #include "testo/Errore.h"
 #include "testo/Testo.h"
+#include "uscite/Diagramma.h"
+#include "uscite/Grafico.h"
 
 #include "RigheGriglia.h"
 
@@ -162,6 +164,25 @@ TEST(RisultatiNodi, RitardiPesatiSuIntervalliERunConLivelloDiServizioEdCode)
     EXPECT_EQ(RigaDi(g.tabella, 3)[1], "600");
 }
 
+// The chart's lists come from the detail table's blocks; a line per run and their mean, no point in an
+// interval without vehicles.
+TEST(RisultatiNodi, GraficoDiUnMovimento)
+{
+    const Griglie g = Leggi(kTesta + kColonne + kRighe);
+    const ListeDiagramma liste = RiempiListe(g.tabella, g.riepilogo);
+    EXPECT_EQ(liste.sezioni, (std::vector<std::string>{"12 S-W", "12 S-N", "12 E-W", "12 Total", "15 N-S"}));
+    EXPECT_EQ(liste.parametri.back(), "Veicoli");
+    ModelloGrafico modello;
+    Disegna(modello, g.tabella, std::string("12 E-W"), std::string("Ritardo [s]"), ',',
+            g.celleVuoteSenzaVeicoli);
+    ASSERT_EQ(modello.serieRun.size(), 2u);
+    ASSERT_EQ(modello.serieRun[1].punti().size(), 1u);
+    EXPECT_EQ(modello.serieRun[1].punti()[0].x, 1800);
+    ASSERT_EQ(modello.serie.punti().size(), 2u);
+    EXPECT_EQ(modello.serie.punti()[0].y, 30);
+    EXPECT_EQ(modello.serie.punti()[1].y, 70);
+}
+
 TEST(RisultatiNodi, NodiSenzaSemaforoConLeLoroSoglie)
 {
     OpzioniRun opzioni;
@@ -172,6 +193,18 @@ TEST(RisultatiNodi, NodiSenzaSemaforoConLeLoroSoglie)
     EXPECT_EQ(RigaDi(g.riepilogo, 0)[10], "B");
     EXPECT_EQ(RigaDi(g.riepilogo, 6)[10], "C"); // 20 s without signals
     EXPECT_EQ(RigaDi(g.riepilogo, 1)[10], "");
+
+    // The window's choice on the summary in place gives the same rows as the option at the import,
+    // and back.
+    Griglie conSemafori = Leggi(kTesta + kColonne + kRighe);
+    AggiornaControlloNodi(conSemafori.riepilogo, conSemafori.righe, {"12", "15"});
+    for (int r = 0; r < g.riepilogo.numeroRighe(); ++r)
+        EXPECT_EQ(RigaDi(conSemafori.riepilogo, r), RigaDi(g.riepilogo, r));
+    AggiornaControlloNodi(conSemafori.riepilogo, conSemafori.righe, {});
+    EXPECT_EQ(RigaDi(conSemafori.riepilogo, 3)[10], "D");
+    Griglie code = Leggi(kTesta + kColonne + kRighe);
+    code.righe.pop_back();
+    EXPECT_THROW(AggiornaControlloNodi(code.riepilogo, code.righe, {}), Errore);
 }
 
 // Version 2020: the movement in one text, node and links with their names and positions.
