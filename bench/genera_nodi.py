@@ -188,8 +188,9 @@ def main():
     p.add_argument("--senza-aggregati", dest="aggregati", action="store_false")
     args = p.parse_args()
     if args.mb and args.tabella == "nodi":
-        # About 100 bytes a movement's row, 12 movements and a total per node.
-        args.nodi = max(1, int(args.mb * 1e6 / (100 * 13 * args.runs * args.intervalli)))
+        # About 98 bytes a row, 12 movements and a total per node, the runs' rows and the aggregates'.
+        aggregati = 4 if args.aggregati else 0
+        args.nodi = max(1, int(args.mb * 1e6 / (98 * 13 * args.intervalli * (args.runs + aggregati))))
     with open(args.uscita, "w", encoding="cp1252", newline="\r\n") as out:
         {"nodi": nodi, "code": code, "rete": rete}[args.tabella](args, out)
 

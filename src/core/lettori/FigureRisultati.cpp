@@ -20,6 +20,31 @@ void ControllaOpzioniRun(const OpzioniRun& opzioni)
         throw Errore("La tolleranza deve essere maggiore di 0.");
 }
 
+namespace {
+
+// A cell copied for the grid: "." as the run's separator in a number, any other text as it is.
+void AccodaCella(std::string_view cella, char separatore, std::string& testo)
+{
+    const std::size_t inizio = testo.size();
+    testo.append(cella);
+    if (separatore == '.' || cella.find('.') == std::string_view::npos)
+        return;
+    bool cifra = false;
+    for (const char c : cella) {
+        if (c >= '0' && c <= '9')
+            cifra = true;
+        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return;
+    }
+    if (!cifra)
+        return;
+    for (std::size_t i = inizio; i < testo.size(); ++i)
+        if (testo[i] == '.')
+            testo[i] = separatore;
+}
+
+} // namespace
+
 void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
                      const std::vector<std::string>& etichette, const std::vector<int>& colonne,
                      Griglia& dettaglio)
@@ -37,7 +62,6 @@ void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
     PreparaGriglia(dettaglio, righe, static_cast<int>(numeroColonne), false);
     const char separatore = tabella.separatore();
     std::vector<std::string_view> testi(static_cast<std::size_t>(righe));
-    std::vector<std::string> propri(static_cast<std::size_t>(righe));
     int c = 0;
     auto colonna = [&](const std::string& intestazione, auto testo) {
         dettaglio.impostaIntestazione(c, intestazione);
@@ -52,19 +76,30 @@ void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
     colonna("da [s]",
             [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].da); });
     colonna("a [s]", [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].a); });
-    // An object's rows are cut once, then written column by column.
+    // An object's rows are cut once, then written column by column; a column's texts back to back in
+    // one buffer.
+    std::vector<std::string> intestazioni;
+    for (const int campo : colonne)
+        intestazioni.push_back(NomeAttributo(tabella, campo));
     std::vector<std::vector<std::string_view>> celle(static_cast<std::size_t>(righe));
+    std::string testo;
+    std::vector<std::size_t> inizi(static_cast<std::size_t>(righe) + 1);
     for (int o = 0; o < O; ++o) {
         colonna(marcatore, [&](int) { return std::string_view(etichette[static_cast<std::size_t>(o)]); });
         for (int k = 0; k < righe; ++k)
             tabella.celle(tabella.linea(k / I, k % I, o), celle[static_cast<std::size_t>(k)]);
-        for (const int campo : colonne) {
-            for (int k = 0; k < righe; ++k)
-                propri[static_cast<std::size_t>(k)] = CellaPerGriglia(
-                    SenzaMargini(celle[static_cast<std::size_t>(k)][static_cast<std::size_t>(campo)]),
-                    separatore);
-            colonna(NomeAttributo(tabella, campo),
-                    [&](int k) { return std::string_view(propri[static_cast<std::size_t>(k)]); });
+        for (std::size_t n = 0; n < colonne.size(); ++n) {
+            const std::size_t campo = static_cast<std::size_t>(colonne[n]);
+            testo.clear();
+            for (std::size_t k = 0; k < static_cast<std::size_t>(righe); ++k) {
+                inizi[k] = testo.size();
+                AccodaCella(SenzaMargini(celle[k][campo]), separatore, testo);
+            }
+            inizi[static_cast<std::size_t>(righe)] = testo.size();
+            colonna(intestazioni[n], [&](int k) {
+                const std::size_t r = static_cast<std::size_t>(k);
+                return std::string_view(testo).substr(inizi[r], inizi[r + 1] - inizi[r]);
+            });
         }
     }
 }

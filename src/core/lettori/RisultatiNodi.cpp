@@ -276,29 +276,44 @@ std::optional<double> Massimo(const std::optional<double>& a, const std::optiona
     return std::max(*a, *b);
 }
 
-// Per node its movements, each approach after its movements, the node's total row last.
+// Per node its movements, each approach after its movements, the node's total row last; nodes and
+// approaches in the order the list first names them.
 std::vector<Riga> Ordina(std::vector<Riga> movimenti, const std::vector<std::vector<FigureRun>>& perRiga,
                          int R)
 {
-    std::vector<std::string> nodi;
-    for (const Riga& riga : movimenti)
-        if (std::find(nodi.begin(), nodi.end(), riga.identita.nodo) == nodi.end())
-            nodi.push_back(riga.identita.nodo);
-    std::vector<Riga> righe;
-    for (const std::string& nodo : nodi) {
+    struct Nodo
+    {
         std::vector<std::string> approcci;
-        for (const Riga& riga : movimenti)
-            if (riga.identita.nodo == nodo && !riga.identita.totale &&
-                std::find(approcci.begin(), approcci.end(), riga.identita.da) == approcci.end())
-                approcci.push_back(riga.identita.da);
-        for (const std::string& da : approcci) {
+        std::map<std::string, std::vector<std::size_t>> movimenti; // by from-link
+        std::vector<std::size_t> totali;
+    };
+    std::vector<std::string> ordine;
+    std::map<std::string, Nodo> nodi;
+    for (std::size_t m = 0; m < movimenti.size(); ++m) {
+        const Identita& id = movimenti[m].identita;
+        const auto [posto, nuovo] = nodi.try_emplace(id.nodo);
+        if (nuovo)
+            ordine.push_back(id.nodo);
+        Nodo& nodo = posto->second;
+        if (id.totale) {
+            nodo.totali.push_back(m);
+            continue;
+        }
+        std::vector<std::size_t>& approccio = nodo.movimenti[id.da];
+        if (approccio.empty())
+            nodo.approcci.push_back(id.da);
+        approccio.push_back(m);
+    }
+    std::vector<Riga> righe;
+    righe.reserve(movimenti.size() * 2);
+    for (const std::string& numero : ordine) {
+        const Nodo& nodo = nodi[numero];
+        for (const std::string& da : nodo.approcci) {
             std::vector<FigureRun> somma(static_cast<std::size_t>(R));
             std::optional<std::string> direzione;
             Riga approccio;
-            for (std::size_t m = 0; m < movimenti.size(); ++m) {
+            for (const std::size_t m : nodo.movimenti.at(da)) {
                 const Riga& riga = movimenti[m];
-                if (riga.identita.nodo != nodo || riga.identita.totale || riga.identita.da != da)
-                    continue;
                 righe.push_back(riga);
                 for (int r = 0; r < R; ++r)
                     somma[static_cast<std::size_t>(r)].unisci(perRiga[m][static_cast<std::size_t>(r)]);
@@ -312,7 +327,7 @@ std::vector<Riga> Ordina(std::vector<Riga> movimenti, const std::vector<std::vec
                 approccio.identita.nomeDa = riga.identita.nomeDa;
             }
             Identita identita = approccio.identita;
-            identita.nodo = nodo;
+            identita.nodo = numero;
             identita.da = da;
             identita.direzione = direzione.value_or("");
             Riga unita = Unisci(identita, somma.data(), R);
@@ -320,12 +335,11 @@ std::vector<Riga> Ordina(std::vector<Riga> movimenti, const std::vector<std::vec
             unita.codaMax = approccio.codaMax;
             unita.mediaCodeMax = approccio.mediaCodeMax;
             unita.tipo = "Approccio";
-            unita.etichetta = nodo + " da " + da;
+            unita.etichetta = numero + " da " + da;
             righe.push_back(std::move(unita));
         }
-        for (Riga& riga : movimenti)
-            if (riga.identita.nodo == nodo && riga.identita.totale)
-                righe.push_back(riga);
+        for (const std::size_t m : nodo.totali)
+            righe.push_back(movimenti[m]);
     }
     return righe;
 }

@@ -72,14 +72,6 @@ bool NumeroDellaLista(std::string_view testo, double& valore)
     return ProvaDecimale(testo, '.', valore);
 }
 
-std::string CellaPerGriglia(std::string_view testo, char separatore)
-{
-    double valore = 0;
-    if (separatore == '.' || testo.find('.') == std::string_view::npos || !NumeroDellaLista(testo, valore))
-        return std::string(testo);
-    return SostituisciCarattere(testo, ".", std::string(1, separatore));
-}
-
 TabellaRisultati::TabellaRisultati(const ListaRighe& righe, const char* tabella, const char* titolo,
                                    char separatore)
     : righe_(&righe), separatore_(separatore)

@@ -96,10 +96,6 @@ void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi);
 // A cell read as a number with the list's "." ; empty cells and other texts give false.
 bool NumeroDellaLista(std::string_view testo, double& valore);
 
-// A cell copied for a grid: "." as the run's separator in a cell that is a number, any other text
-// as it is.
-std::string CellaPerGriglia(std::string_view testo, char separatore);
-
 // The program's words for an attribute of these tables ("VEHDELAY(ALL)" gives "Ritardo"), its class
 // when it is not ALL, the list's unit: "Ritardo [s]", "Veicoli (10)". The identifier itself for an
 // attribute without a word of ours.
