@@ -31,7 +31,7 @@ std::string File(const std::string& tipo, std::int64_t megabyte)
            std::to_string(megabyte) + "." + tipo;
 }
 
-using Importatore = void (*)(const ListaRighe&, Griglia&, Griglia&, char);
+using Importatore = Griglie (*)(const ListaRighe&, char, const OpzioniRun&);
 
 // Hands the memory freed so far back to the system.
 void RestituisciMemoria()
@@ -54,14 +54,11 @@ void Importa(benchmark::State& stato, const std::string& tipo, Importatore impor
     // out of the clock: otherwise a size whose freed memory the allocator happened to keep would
     // import into pages already there, and the sizes would not compare.
     for (auto _ : stato) {
-        auto tabella = std::make_unique<Griglia>();
-        auto riepilogo = std::make_unique<Griglia>();
         auto righe = std::make_unique<ListaRighe>(CaricaRighe(percorso));
-        importa(*righe, *tabella, *riepilogo, ',');
-        benchmark::DoNotOptimize(tabella->numeroRighe());
+        auto griglie = std::make_unique<Griglie>(importa(*righe, ',', OpzioniRun{}));
+        benchmark::DoNotOptimize(griglie->tabella.numeroRighe());
         stato.PauseTiming();
-        tabella.reset();
-        riepilogo.reset();
+        griglie.reset();
         righe.reset();
         RestituisciMemoria();
         stato.ResumeTiming();
@@ -77,9 +74,9 @@ void Esporta(benchmark::State& stato, const std::string& tipo, Importatore impor
         stato.SkipWithError(("manca " + percorso + ": bench/run.sh lo genera").c_str());
         return;
     }
-    Griglia tabella;
-    Griglia riepilogo;
-    importa(CaricaRighe(percorso), tabella, riepilogo, ',');
+    const Griglie griglie = importa(CaricaRighe(percorso), ',', OpzioniRun{});
+    const Griglia& tabella = griglie.tabella;
+    const Griglia& riepilogo = griglie.riepilogo;
     // Both files written as the command-line tool writes them, next to the data.
     const std::string dettaglio = percorso + ".dettaglio.txt";
     const std::string sommario = percorso + ".riepilogo.txt";
@@ -103,19 +100,19 @@ void Esporta(benchmark::State& stato, const std::string& tipo, Importatore impor
 
 void ImportaMes(benchmark::State& stato)
 {
-    Importa(stato, "mes", ImportaVelocita);
+    Importa(stato, "mes", static_cast<Importatore>(ImportaVelocita));
 }
 void ImportaRsz(benchmark::State& stato)
 {
-    Importa(stato, "rsz", ImportaArchi);
+    Importa(stato, "rsz", static_cast<Importatore>(ImportaArchi));
 }
 void EsportaMes(benchmark::State& stato)
 {
-    Esporta(stato, "mes", ImportaVelocita);
+    Esporta(stato, "mes", static_cast<Importatore>(ImportaVelocita));
 }
 void EsportaRsz(benchmark::State& stato)
 {
-    Esporta(stato, "rsz", ImportaArchi);
+    Esporta(stato, "rsz", static_cast<Importatore>(ImportaArchi));
 }
 
 } // namespace

@@ -17,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     fuzz::ImportaTutto(
         dati, dimensione,
         [](const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore) {
-            // With the rows' numbers and names, as every import takes them: one per summary row.
-            std::vector<RigaRiepilogo> righeRiepilogo;
-            ImportaArchi(righe, tabella, riepilogo, separatore, ParoleArchiDelFile(righe), &righeRiepilogo);
-            VERIFICA(static_cast<int>(righeRiepilogo.size()) == riepilogo.numeroRighe());
+            // With the rows' numbers and names, as every import gives them: one per summary row.
+            Griglie letti = ImportaArchi(righe, separatore, ParoleArchiDelFile(righe));
+            VERIFICA(letti.righe.size() == static_cast<std::size_t>(letti.riepilogo.numeroRighe()));
+            tabella = std::move(letti.tabella);
+            riepilogo = std::move(letti.riepilogo);
         },
         [](Griglia&, Griglia& riepilogo, char separatore) {
             VERIFICA(riepilogo.numeroColonne() == 6);

@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     fuzz::ImportaTutto(
         dati, dimensione,
         [](const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore) {
-            // With the rows' numbers and names, as every import takes them: one per summary row.
-            std::vector<RigaRiepilogo> righeRiepilogo;
-            ImportaVelocita(righe, tabella, riepilogo, separatore, ParoleVelocitaDelFile(righe),
-                            &righeRiepilogo);
-            VERIFICA(static_cast<int>(righeRiepilogo.size()) == riepilogo.numeroRighe());
+            // With the rows' numbers and names, as every import gives them: one per summary row.
+            Griglie letti = ImportaVelocita(righe, separatore, ParoleVelocitaDelFile(righe));
+            VERIFICA(letti.righe.size() == static_cast<std::size_t>(letti.riepilogo.numeroRighe()));
+            tabella = std::move(letti.tabella);
+            riepilogo = std::move(letti.riepilogo);
         },
         [](Griglia&, Griglia& riepilogo, char) { VERIFICA(riepilogo.numeroColonne() == 5); });
     return 0;

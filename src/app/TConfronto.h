@@ -15,9 +15,10 @@ class QChartView;
 class QLineSeries;
 class QPushButton;
 class QScatterSeries;
-class QValueAxis;
 
 namespace marvento {
+
+class DisegnoConfronto;
 
 class TConfronto : public QWidget
 {
@@ -32,10 +33,10 @@ class TConfronto : public QWidget
     void mostraGrafico(const GraficoConfronto& modello);
 
     QChartView* Grafico() const { return vista_; }
-    QScatterSeries* punti() const { return punti_; }
-    QLineSeries* diagonale() const { return diagonale_; }
-    QLineSeries* sopra() const { return sopra_; }
-    QLineSeries* sotto() const { return sotto_; }
+    QScatterSeries* punti() const;
+    QLineSeries* diagonale() const;
+    QLineSeries* sopra() const;
+    QLineSeries* sotto() const;
     QPushButton* Salva_BTN() const { return salva_; }
 
     // The chart as on screen, in the format that the extension selects, and written to that file;
@@ -47,15 +48,9 @@ class TConfronto : public QWidget
     void Salva_BTNClick();
 
   private:
-    char separatore_;
     Piattaforma& piattaforma_;
     QChartView* vista_;
-    QScatterSeries* punti_;
-    QLineSeries* diagonale_;
-    QLineSeries* sopra_;
-    QLineSeries* sotto_;
-    QValueAxis* asseX_;
-    QValueAxis* asseY_;
+    DisegnoConfronto* grafico_;
     QPushButton* salva_;
     DialogoFile DialogoSalva_Grafico_{"Portable Network Graphics", "*.png", "png", true, {}};
 };

@@ -6,9 +6,6 @@
 #include "uscite/Esportazione.h"
 
 #include <QAction>
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageWriter>
 #include <QMenu>
 
 namespace marvento {
@@ -35,6 +32,7 @@ TDiagrammi::TDiagrammi(const Griglia& tabella, const Griglia& riepilogo, char se
     connect(AsseSinistroInAuto_, &QAction::triggered, this, &TDiagrammi::AsseSinistroInAutoClick);
     connect(ui_->Grafico, &VistaGrafico::menuRichiesto, MenuGrafico_,
             [this](const QPoint& posizione) { MenuGrafico_->popup(posizione); });
+    connect(ui_->Sezione_LST, &QComboBox::currentIndexChanged, this, &TDiagrammi::mostraProprio);
 
     mostraModello();
 }
@@ -56,9 +54,17 @@ VistaGrafico* TDiagrammi::Grafico() const
     return ui_->Grafico;
 }
 
+void TDiagrammi::impostaOrigine(const std::vector<RigaRiepilogo>& righe, const OpzioniRun& opzioniRun)
+{
+    righe_ = &righe;
+    opzioniRun_ = &opzioniRun;
+}
+
 void TDiagrammi::RiempiListe()
 {
-    const ListeDiagramma liste = marvento::RiempiListe(tabella_, riepilogo_);
+    ListeDiagramma liste = marvento::RiempiListe(tabella_, riepilogo_,
+                                                 righe_ != nullptr ? *righe_ : std::vector<RigaRiepilogo>{});
+    propri_ = std::move(liste.propri);
     ui_->Sezione_LST->clear();
     ui_->Parametro_LST->clear();
     QStringList sezioni;
@@ -69,10 +75,23 @@ void TDiagrammi::RiempiListe()
     for (const std::string& testo : liste.parametri)
         parametri.append(QString::fromStdString(testo));
     ui_->Sezione_LST->addItems(sezioni);
+    // A travel-time file's list holds ordinals: the own number and name tell the section.
+    for (int i = 0; i < static_cast<int>(propri_.size()); ++i)
+        if (!propri_[static_cast<std::size_t>(i)].empty())
+            ui_->Sezione_LST->setItemData(i, QString::fromStdString(propri_[static_cast<std::size_t>(i)]),
+                                          Qt::ToolTipRole);
     ui_->Parametro_LST->addItems(parametri);
     // An empty list keeps no selection.
     ui_->Sezione_LST->setCurrentIndex(sezioni.isEmpty() ? -1 : 0);
     ui_->Parametro_LST->setCurrentIndex(parametri.isEmpty() ? -1 : 0);
+    mostraProprio(ui_->Sezione_LST->currentIndex());
+}
+
+void TDiagrammi::mostraProprio(int indice)
+{
+    const bool noto = indice >= 0 && static_cast<std::size_t>(indice) < propri_.size();
+    ui_->Sezione_LST->setToolTip(noto ? QString::fromStdString(propri_[static_cast<std::size_t>(indice)])
+                                      : QString());
 }
 
 void TDiagrammi::Mostra()
@@ -117,8 +136,15 @@ EsitoDisegno TDiagrammi::disegna()
         TDiagrammi* finestra;
         ~Mostra() { finestra->mostraModello(); }
     } mostra{this}; // what a failure left in the model shows as well
+    OpzioniDisegno opzioni;
+    opzioni.vuoteSenzaPunto = celleVuoteSenzaVeicoli_;
+    const int voce = ui_->Sezione_LST->currentIndex();
+    if (voce >= 0 && static_cast<std::size_t>(voce) < propri_.size())
+        opzioni.nomeProprio = propri_[static_cast<std::size_t>(voce)];
+    if (opzioniRun_ != nullptr)
+        opzioni.confidenza = opzioniRun_->confidenza;
     return marvento::Disegna(modello_, tabella_, TestoScelto(ui_->Sezione_LST),
-                             TestoScelto(ui_->Parametro_LST), separatore_, celleVuoteSenzaVeicoli_);
+                             TestoScelto(ui_->Parametro_LST), separatore_, opzioni);
 }
 
 void TDiagrammi::asseSinistroInZero()
@@ -164,21 +190,6 @@ void TDiagrammi::Salva_BTNClick()
         if (!percorso.empty())
             salvaImmagine(percorso);
     });
-}
-
-std::string CodificaImmagine(const QImage& immagine, const std::string& percorso)
-{
-    const QByteArray formato = QFileInfo(QString::fromStdString(percorso)).suffix().toLower().toLatin1();
-    if (formato.isEmpty() || !QImageWriter::supportedImageFormats().contains(formato))
-        throw Errore("Saving bitmap failed.");
-    // Encoded in memory, so that nothing touches the disk unless the whole image is ready.
-    QByteArray byte;
-    QBuffer buffer(&byte);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter scrittore(&buffer, formato);
-    if (!scrittore.write(immagine))
-        throw Errore("Saving bitmap failed.");
-    return byte.toStdString();
 }
 
 } // namespace marvento

@@ -3,8 +3,10 @@
 // its left-axis menu, and saving the chart as an image. It reads the main window's grids, which it
 // references and never copies; it is hidden, never destroyed, when the user closes it.
 
+#include "Immagine.h"
 #include "Piattaforma.h"
 #include "modello/Griglia.h"
+#include "modello/Modello.h"
 #include "uscite/Diagramma.h"
 #include "uscite/Grafico.h"
 
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -48,6 +51,10 @@ class TDiagrammi : public QWidget
     // list's tables, Griglie::celleVuoteSenzaVeicoli): such a row then gives no point. The main
     // window tells it at every import.
     void impostaCelleVuoteSenzaVeicoli(bool valore) { celleVuoteSenzaVeicoli_ = valore; }
+    // The main window's identity of each summary row (Griglie::righe) and its options of the
+    // statistics over runs; both must outlive the window. Without them the list shows no own
+    // numbers and the confidence is the default.
+    void impostaOrigine(const std::vector<RigaRiepilogo>& righe, const OpzioniRun& opzioniRun);
 
     QComboBox* Sezione_LST() const;
     QComboBox* Parametro_LST() const;
@@ -79,12 +86,17 @@ class TDiagrammi : public QWidget
     void esegui(const std::function<void()>& lavoro);
     void mostraModello();
     static std::optional<std::string> TestoScelto(const QComboBox* lista);
+    void mostraProprio(int indice);
 
     std::unique_ptr<Ui::TDiagrammi> ui_;
     const Griglia& tabella_;
     const Griglia& riepilogo_;
     char separatore_;
     bool celleVuoteSenzaVeicoli_ = false;
+    const std::vector<RigaRiepilogo>* righe_ = nullptr;
+    const OpzioniRun* opzioniRun_ = nullptr;
+    // The own numbers and names of the list's items, as last filled.
+    std::vector<std::string> propri_;
     Piattaforma& piattaforma_;
     ModelloGrafico modello_;
     QMenu* MenuGrafico_;
@@ -92,9 +104,5 @@ class TDiagrammi : public QWidget
     QAction* AsseSinistroInAuto_;
     DialogoFile DialogoSalva_Grafico_{"Portable Network Graphics", "*.png", "png", true, {}};
 };
-
-// The image bytes in the format that the file name's extension selects, letter case ignored.
-// Fails with "Saving bitmap failed." when no image writer knows the extension or encoding fails.
-std::string CodificaImmagine(const QImage& immagine, const std::string& percorso);
 
 } // namespace marvento

@@ -7,8 +7,6 @@
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
-#include "lettori/ImportaLista.h"
-#include "lettori/ListeRisultati.h"
 #include "lettori/Rilievi.h"
 #include "lettori/RisultatiNodi.h"
 #include "testo/Errore.h"
@@ -43,7 +41,6 @@ namespace {
 constexpr int AltezzaPannelloTabella = 5 + 384;
 constexpr int AltezzaPannelloRiepilogo = 187 + 5;
 
-const char* const TestoTrascinaFile = "Trascina un file .mes, .rsz o .att";
 const char* const TestoOpzioniRun = "Confidenza e tolleranza dei run...";
 const char* const TestoConfrontaRilievi = "Confronta con i rilievi...";
 const char* const TestoGraficoRilievi = "Grafico simulati e rilevati...";
@@ -51,8 +48,8 @@ const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi..."
 const char* const TestoApriRisultati = "Apri Risultati...";
 const char* const TestoNodoSenzaSemaforo = "Nodo senza semaforo (si'/no)";
 
-// The files a drop can carry: local .mes, .rsz or .att files, one or the runs of a scenario;
-// nothing when any of them is not.
+// The files a drop can carry: local files of our formats, one or the runs of a scenario; nothing
+// when any of them is not.
 std::vector<std::string> FileTrascinati(const QMimeData* dati)
 {
     if (dati == nullptr || !dati->hasUrls())
@@ -60,7 +57,7 @@ std::vector<std::string> FileTrascinati(const QMimeData* dati)
     std::vector<std::string> file;
     for (const QUrl& indirizzo : dati->urls()) {
         const std::string percorso = indirizzo.toLocalFile().toStdString();
-        if (!indirizzo.isLocalFile() || (!TipoDalNome(percorso) && !ELista(percorso)))
+        if (!indirizzo.isLocalFile() || !NomeLetto(percorso))
             return {};
         file.push_back(percorso);
     }
@@ -81,6 +78,16 @@ void PrendiTrascinamento(QDragMoveEvent* evento)
 }
 
 } // namespace
+
+DialogoFile DialogoDiApertura(TipoFile tipo)
+{
+    const std::vector<TipoDialogo> tipi = TipiDelDialogo(tipo);
+    DialogoFile dialogo{
+        tipi.front().descrizione, "*." + tipi.front().estensione, tipi.front().estensione, false, {}, {}, 0};
+    for (std::size_t i = 1; i < tipi.size(); ++i)
+        dialogo.altriTipi.push_back({tipi[i].descrizione, "*." + tipi[i].estensione, tipi[i].estensione});
+    return dialogo;
+}
 
 TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TMenuGEN>()), separatore_(separatore),
@@ -172,52 +179,43 @@ void TMenuGEN::esegui(const std::function<void()>& gestore)
 
 void TMenuGEN::ApriFile_Velocita_BTNClick()
 {
-    ApriFileVelocita(std::nullopt);
+    ApriFileDi(TipoFile::Velocita, std::nullopt);
 }
 
 void TMenuGEN::ApriFile_ArchiClick()
 {
-    ApriFileArchi(std::nullopt);
+    ApriFileDi(TipoFile::Archi, std::nullopt);
 }
 
-void TMenuGEN::ApriFileVelocita(const std::optional<std::vector<std::string>>& percorsi)
+DialogoFile& TMenuGEN::DialogoApri(TipoFile tipo)
 {
-    ApriFileDi(TipoFile::Velocita, DialogoApri_Velocita_, percorsi);
+    if (tipo == TipoFile::Velocita)
+        return DialogoApri_Velocita_;
+    return tipo == TipoFile::Archi ? DialogoApri_TempiArchi_ : DialogoApri_Risultati_;
 }
 
-void TMenuGEN::ApriFileArchi(const std::optional<std::vector<std::string>>& percorsi)
-{
-    ApriFileDi(TipoFile::Archi, DialogoApri_TempiArchi_, percorsi);
-}
-
-void TMenuGEN::ApriFileDi(TipoFile tipo, DialogoFile& dialogo,
-                          const std::optional<std::vector<std::string>>& percorsiDati)
+void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
+                          const std::optional<std::vector<std::string>>& percorsi)
 {
     esegui([&] {
-        std::vector<std::string> percorsi;
-        if (percorsiDati) {
-            percorsi = *percorsiDati;
-            dialogo.ultimoPercorso = percorsi.front();
+        FileDaImportare file;
+        if (percorsi) {
+            file = Riconosci(*percorsi, tipo);
+            DialogoApri(file.formato->tipo).ultimoPercorso = percorsi->front();
         } else {
-            percorsi = piattaforma_.apriFile(dialogo);
+            const std::vector<std::string> scelti = piattaforma_.apriFile(DialogoApri(*tipo));
+            if (scelti.empty())
+                return;
+            file = Riconosci(scelti, tipo);
         }
-        if (percorsi.empty())
-            return;
         // The grids on screen are replaced only by a complete import.
-        Griglie nuove = ImportaFile(percorsi, tipo, separatore_, opzioniRun_);
-        tabella_ = std::move(nuove.tabella);
-        riepilogo_ = std::move(nuove.riepilogo);
-        righeRiepilogo_ = std::move(nuove.righe);
-        celleVuoteSenzaVeicoli_ = nuove.celleVuoteSenzaVeicoli;
-        if (Diagrammi_ != nullptr)
-            Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
-        tipoImportato_ = tipo;
-        colonneImportate_ = riepilogo_.numeroColonne();
-        graficoConfronto_.reset();
-        std::vector<std::string> etichette;
-        for (const RigaRiepilogo& riga : righeRiepilogo_)
-            etichette.push_back(riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome);
-        modelloRiepilogo_.impostaEtichetteRighe(std::move(etichette));
+        Griglie nuove = Importa(file, separatore_, opzioniRun_);
+        const std::string nota = nuove.nota;
+        mostraImportate(std::move(nuove), file.formato->tipo);
+        if (!nota.empty()) {
+            aggiornaGriglie();
+            piattaforma_.messaggio(nota);
+        }
     });
 }
 
@@ -240,19 +238,11 @@ void TMenuGEN::mostraImportate(Griglie nuove, TipoFile tipo)
 
 void TMenuGEN::ApriRisultati_Click()
 {
-    esegui([&] {
-        const std::vector<std::string> percorsi = piattaforma_.apriFile(DialogoApri_Risultati_);
-        if (percorsi.empty())
-            return;
-        const ListaRighe righe = CaricaRighe(percorsi.front());
-        const TipoFile tipo = TipoDeiRisultati(righe);
-        Griglie nuove = LeggiListaRisultati(righe, separatore_, opzioniRun_);
-        const std::string nota = nuove.nota;
-        mostraImportate(std::move(nuove), tipo);
-        aggiornaGriglie();
-        if (!nota.empty())
-            piattaforma_.messaggio(nota);
-    });
+    // Any list, told by its table: the dialog's answer goes the way of a drop.
+    std::vector<std::string> scelti;
+    esegui([&] { scelti = piattaforma_.apriFile(DialogoApri_Risultati_); });
+    if (!scelti.empty())
+        ApriFileDi(std::nullopt, scelti);
 }
 
 void TMenuGEN::NodoSenzaSemaforo_Click()
@@ -290,31 +280,21 @@ void TMenuGEN::ApriFile(const std::string& percorso)
 void TMenuGEN::impostaDiagrammi(TDiagrammi* diagrammi)
 {
     Diagrammi_ = diagrammi;
-    if (Diagrammi_ != nullptr)
+    if (Diagrammi_ != nullptr) {
         Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
+        Diagrammi_->impostaOrigine(righeRiepilogo_, opzioniRun_);
+    }
 }
 
 void TMenuGEN::ApriFile(const std::vector<std::string>& percorsi)
 {
     if (percorsi.empty())
         return;
-    // A result list's table is read from its beginning; a failure there goes to the error box.
-    std::optional<TipoFile> tipo = TipoDalNome(percorsi.front());
-    bool letto = true;
-    if (ELista(percorsi.front()))
-        esegui([&] {
-            letto = false;
-            tipo = TipoDelFile(percorsi.front());
-            letto = true;
-        });
-    if (!letto)
+    if (!NomeLetto(percorsi.front())) {
+        piattaforma_.messaggio(MessaggioFileNonLetto(percorsi.front()));
         return;
-    if (tipo == TipoFile::Velocita)
-        ApriFileVelocita(percorsi);
-    else if (tipo == TipoFile::Archi)
-        ApriFileArchi(percorsi);
-    else
-        piattaforma_.messaggio("Il file \"" + percorsi.front() + "\" non e' un file .mes, .rsz o .att");
+    }
+    ApriFileDi(std::nullopt, percorsi);
 }
 
 void TMenuGEN::OpzioniRun_Click()
@@ -334,8 +314,13 @@ void TMenuGEN::ConfrontaRilievi_Click()
 {
     esegui([this] {
         if (!tipoImportato_) {
-            piattaforma_.messaggio(
-                "Prima apri un file .mes, .rsz o .att: i rilievi si confrontano con la tabella a video");
+            piattaforma_.messaggio("Prima apri un file " + EstensioniLette() +
+                                   ": i rilievi si confrontano con la tabella a video");
+            return;
+        }
+        if (*tipoImportato_ != TipoFile::Velocita && *tipoImportato_ != TipoFile::Archi) {
+            piattaforma_.messaggio("I rilievi si confrontano con le velocita' delle sezioni o con i tempi "
+                                   "di percorrenza: la tabella a video e' di un'altra lista");
             return;
         }
         const std::vector<std::string> percorsi = piattaforma_.apriFile(DialogoApri_Rilievi_);
@@ -412,7 +397,7 @@ void TMenuGEN::dropEvent(QDropEvent* evento)
         if (accettato)
             ApriFile(file);
         else
-            piattaforma_.messaggio(TestoTrascinaFile);
+            piattaforma_.messaggio("Trascina un file " + EstensioniLette());
     });
 }
 

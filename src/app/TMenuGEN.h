@@ -26,6 +26,9 @@ class TConfronto;
 class TDiagrammi;
 class VistaGriglia;
 
+// The open dialog of the button for tables of kind tipo, its file types from the formats' table.
+DialogoFile DialogoDiApertura(TipoFile tipo);
+
 class TMenuGEN : public QWidget
 {
     Q_OBJECT
@@ -53,13 +56,13 @@ class TMenuGEN : public QWidget
     void impostaDiagrammi(TDiagrammi* diagrammi);
 
     // Imports a file named outside the dialogs (a start-up argument, a dropped file) through the
-    // buttons' own path: a .mes or .rsz extension, in any letter case, picks the importer, and a
-    // result list (.att) its table; the path stands for the dialog's answer. Any other extension
-    // is refused in the plain message box, the grids untouched. percorso is UTF-8; failures (a
-    // list whose table is not ours among them) go to the error box as for a button.
+    // buttons' own path: the door tells its format by its name, a result list's by its table; the
+    // path stands for the dialog's answer. A name of no format of ours is refused in the plain
+    // message box, the grids untouched. percorso is UTF-8; failures (a list whose table is not ours
+    // among them) go to the error box as for a button.
     void ApriFile(const std::string& percorso);
-    // The same for several files, the runs of one scenario: the first one picks the importer,
-    // which refuses files of another kind.
+    // The same for several files, the runs of one scenario: the first one's name picks the format,
+    // and the door refuses files of another.
     void ApriFile(const std::vector<std::string>& percorsi);
 
     // The confidence and tolerance of the statistics over runs, used by the next import of several
@@ -112,10 +115,10 @@ class TMenuGEN : public QWidget
     void SalvaGriglia(Griglia& griglia, const char* nomeFoglio);
     // The two imports; a given percorso replaces the dialog's answer and becomes the dialog's
     // last path, as a choice in the dialog would.
-    void ApriFileVelocita(const std::optional<std::vector<std::string>>& percorsi);
-    void ApriFileArchi(const std::optional<std::vector<std::string>>& percorsi);
-    void ApriFileDi(TipoFile tipo, DialogoFile& dialogo,
-                    const std::optional<std::vector<std::string>>& percorsi);
+    // Without percorsi the dialog of tipo's button asks for them; without tipo the files' format
+    // is told by their names, or a list's by its table.
+    void ApriFileDi(std::optional<TipoFile> tipo, const std::optional<std::vector<std::string>>& percorsi);
+    DialogoFile& DialogoApri(TipoFile tipo);
     // Puts a complete import's grids in place of those on screen.
     void mostraImportate(Griglie nuove, TipoFile tipo);
 
@@ -137,10 +140,8 @@ class TMenuGEN : public QWidget
     ModelloGriglia modelloRiepilogo_;
 
     // Each takes its own file first, selected, and a result list of its table as the second type.
-    DialogoFile DialogoApri_Velocita_{"File velocita' sezioni",        "*.mes", "mes", false, {},
-                                      {{"Risultati", "*.att", "att"}}, 0};
-    DialogoFile DialogoApri_TempiArchi_{
-        "File tempi archi", "*.rsz", "rsz", false, {}, {{"Risultati", "*.att", "att"}}, 0};
+    DialogoFile DialogoApri_Velocita_ = DialogoDiApertura(TipoFile::Velocita);
+    DialogoFile DialogoApri_TempiArchi_ = DialogoDiApertura(TipoFile::Archi);
     // Both export buttons share this one, so the path chosen for one table is offered for the other.
     // The tab-delimited text comes first and is selected; a workbook is the second type.
     DialogoFile DialogoSalva_{"File di testo delimitato da tabulatura",

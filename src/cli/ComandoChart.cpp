@@ -1,18 +1,22 @@
-// marvento-cli chart: imports a file as the main window's buttons do, fills and selects the two
-// lists of the diagram window, draws, and writes the image through the window's own code.
+// marvento-cli chart: imports a file as the main window's buttons do, picks the measurement or
+// section and the parameter from the diagram window's lists, draws as "Disegna" does, and renders
+// the chart as "Salva" does, through the drawing library that the window uses.
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "Piattaforma.h"
-#include "TDiagrammi.h"
+#include "DisegnoAndamento.h"
+#include "Immagine.h"
 #include "ingresso/Importazione.h"
 #include "modello/Griglia.h"
 #include "testo/Errore.h"
+#include "uscite/Diagramma.h"
+#include "uscite/Esportazione.h"
+#include "uscite/Grafico.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QSize>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +24,6 @@
 namespace marvento::cli {
 
 namespace {
-
-constexpr int kAltezzaStriscia = 41; // the window's strip above the chart
 
 struct OpzioniChart
 {
@@ -32,7 +34,6 @@ struct OpzioniChart
     bool asseInZero = false;
     QSize dimensione{674, 439};
     char separatore = '.';
-    TipoFile tipo = TipoFile::Velocita;
 };
 
 std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argomenti, OpzioniChart& opzioni)
@@ -44,9 +45,9 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
         if (!parser.isSet(nome))
             return ErroreUso(parser, QStringLiteral("Manca l'opzione --%1.").arg(nome));
 
-    // The kind of the first file; the import refuses runs of another kind, naming both files. A
-    // result list's kind is its table's, read with the import.
-    if (const auto uscita = LeggiTipoDalNome(parser, opzioni.tipo))
+    // The first file's name tells the format; the import refuses runs of another, naming both files.
+    // A result list's is its table's, read with the import.
+    if (const auto uscita = ControllaNomeLetto(parser))
         return uscita;
     for (const QString& file : parser.positionalArguments())
         opzioni.file.push_back(PercorsoLocale(PercorsoAssoluto(file)));
@@ -60,14 +61,24 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     return LeggiSeparatore(parser, opzioni.separatore);
 }
 
-// Selects the item with exactly this text, as the user would pick it from the list.
-void Scegli(QComboBox* lista, const QString& testo, const char* cosa)
+// The index of the item found in a list of the window, which a command line must name exactly.
+int Scelta(int indice, const QString& testo, const char* cosa)
 {
-    const int indice = lista->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (indice < 0)
         throw Errore(std::string(cosa) + " \"" + testo.toStdString() +
                      "\" non e' nell'elenco della finestra");
-    lista->setCurrentIndex(indice);
+    return indice;
+}
+
+// The chart drawn from the model at the size asked for, as the window saves it.
+std::string Immagine(ModelloGrafico& modello, const OpzioniChart& opzioni, const std::string& percorso)
+{
+    QGraphicsScene scena;
+    auto* grafico = new DisegnoAndamento;
+    MettiInScena(scena, grafico, opzioni.dimensione);
+    grafico->applica(modello, opzioni.separatore);
+    Disponi(*grafico);
+    return CodificaImmagine(ImmagineDelGrafico(*grafico), percorso);
 }
 
 } // namespace
@@ -82,7 +93,10 @@ int ComandoChart(const QStringList& argomenti)
     AggiungiAiutoEVersione(parser);
     parser.addPositionalArgument(
         "FILE", "Il file da importare (.mes, .rsz o una lista .att), o i run di uno scenario.", "FILE...");
-    parser.addOption({"item", "La misura o sezione, come nell'elenco \"Misura/Sezione\".", "TEXT"});
+    parser.addOption({"item",
+                      "La misura o sezione, come nell'elenco \"Misura/Sezione\", o il suo numero nella rete "
+                      "(con o senza il nome).",
+                      "TEXT"});
     parser.addOption({"parameter", "Il parametro, come nell'elenco \"Parametro\".", "TEXT"});
     parser.addOption({"png", "Il file dell'immagine; il formato segue l'estensione (.png).", "OUT"});
     parser.addOption({"left-axis-zero", "Dopo il disegno, \"Left axis from 0\"."});
@@ -92,27 +106,28 @@ int ComandoChart(const QStringList& argomenti)
     if (const auto uscita = Analizza(parser, argomenti, opzioni))
         return *uscita;
     return EseguiRiportando([&] {
-        opzioni.tipo = TipoDaImportare(opzioni.file, opzioni.tipo);
-        Griglie griglie = ImportaFile(opzioni.file, opzioni.tipo, opzioni.separatore);
-        Griglia& tabella = griglie.tabella;
-        Griglia& riepilogo = griglie.riepilogo;
+        Griglie griglie = ImportaFile(opzioni.file, std::nullopt, opzioni.separatore);
+        const Griglia& tabella = griglie.tabella;
 
-        PiattaformaRigaDiComando piattaforma;
-        TDiagrammi finestra(tabella, riepilogo, opzioni.separatore, piattaforma);
-        finestra.resize(opzioni.dimensione.width(), opzioni.dimensione.height() + kAltezzaStriscia);
-        finestra.impostaCelleVuoteSenzaVeicoli(griglie.celleVuoteSenzaVeicoli);
-        finestra.RiempiListe();
-        // Laid out at its size as when shown, without a window on any screen.
-        finestra.setAttribute(Qt::WA_DontShowOnScreen);
-        finestra.show();
-        Scegli(finestra.Sezione_LST(), opzioni.voce, "La misura o sezione");
-        Scegli(finestra.Parametro_LST(), opzioni.parametro, "Il parametro");
-        finestra.disegna();
+        const ListeDiagramma liste = RiempiListe(tabella, griglie.riepilogo, griglie.righe);
+        // --item also takes the own number, or own number and name, of a measurement or section.
+        const int voce =
+            Scelta(TrovaVoce(liste, opzioni.voce.toStdString()), opzioni.voce, "La misura o sezione");
+        const auto& parametri = liste.parametri;
+        const auto trovato = std::find(parametri.begin(), parametri.end(), opzioni.parametro.toStdString());
+        const int parametro =
+            Scelta(trovato == parametri.end() ? -1 : static_cast<int>(trovato - parametri.begin()),
+                   opzioni.parametro, "Il parametro");
+        OpzioniDisegno disegno;
+        disegno.vuoteSenzaPunto = griglie.celleVuoteSenzaVeicoli;
+        disegno.nomeProprio = liste.propri[static_cast<std::size_t>(voce)];
+        ModelloGrafico modello;
+        Disegna(modello, tabella, liste.sezioni[static_cast<std::size_t>(voce)],
+                liste.parametri[static_cast<std::size_t>(parametro)], opzioni.separatore, disegno);
         if (opzioni.asseInZero)
-            finestra.asseSinistroInZero();
-        // Lets the chart lay itself out at its size, as it would on screen before the user saves.
-        QCoreApplication::processEvents();
-        finestra.salvaImmagine(PercorsoLocale(opzioni.png));
+            AsseSinistroInZero(modello);
+        const std::string percorso = PercorsoLocale(opzioni.png);
+        ScriviFileIntero(percorso, Immagine(modello, opzioni, percorso));
     });
 }
 

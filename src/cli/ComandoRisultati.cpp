@@ -3,7 +3,7 @@
 
 #include "Comune.h"
 #include "analisi/LivelloServizio.h"
-#include "lettori/ListeRisultati.h"
+#include "ingresso/Importazione.h"
 #include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
@@ -66,11 +66,12 @@ int ComandoRisultati(const QStringList& argomenti)
         }
     }
     return EseguiRiportando([&] {
-        const ListaRighe righe = CaricaRighe(opzioni.file.front());
-        const Griglie griglie = LeggiListaRisultati(righe, opzioni.separatore, opzioni.run);
+        // The list's table tells its reader, as for a drop.
+        const FileDaImportare file = Riconosci(opzioni.file, std::nullopt);
+        const Griglie griglie = Importa(file, opzioni.separatore, opzioni.run);
         if (!griglie.nota.empty())
             StampaMessaggio(griglie.nota + ".");
-        if (!opzioni.cartella.empty() && TipoDeiRisultati(righe) == TipoFile::Nodi)
+        if (!opzioni.cartella.empty() && file.formato->tipo == TipoFile::Nodi)
             ScriviCartellaNodi(opzioni, griglie);
         else
             ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo);

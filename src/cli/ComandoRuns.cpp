@@ -3,16 +3,14 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "lettori/ImportaLista.h"
 #include "modello/Griglia.h"
-#include "run/StatisticheRun.h"
+#include "run/UnioneRun.h"
 #include "testo/Errore.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <exception>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace marvento::cli {
@@ -38,57 +36,6 @@ void AggiungiOpzioni(QCommandLineParser& parser)
         "FILE...");
 }
 
-// At least two files, all of one kind, told by their names; or one result list, whose kind its table
-// tells when it is read.
-std::optional<int> LeggiFile(const QCommandLineParser& parser, QStringList& file, TipoFile& tipo)
-{
-    file = parser.positionalArguments();
-    if (file.size() == 1 && ELista(PercorsoLocale(file.front())))
-        return std::nullopt;
-    if (std::any_of(file.begin(), file.end(), [](const QString& uno) { return ELista(PercorsoLocale(uno)); }))
-        return ErroreUso(parser,
-                         QStringLiteral("Una lista .att contiene gia' tutti i run: si indica da sola."));
-    if (file.size() < 2)
-        return ErroreUso(parser, QStringLiteral("Servono almeno due file di run."));
-    const std::optional<TipoFile> primo = TipoDalNome(PercorsoLocale(file.front()));
-    for (const QString& uno : file) {
-        const std::optional<TipoFile> questo = TipoDalNome(PercorsoLocale(uno));
-        if (!questo)
-            return ErroreUso(parser, QStringLiteral("Il file \"%1\" non e' un .mes ne' un .rsz.").arg(uno));
-        if (questo != primo)
-            return ErroreUso(parser, QStringLiteral("I file devono essere tutti .mes o tutti .rsz."));
-    }
-    tipo = *primo;
-    return std::nullopt;
-}
-
-// Reads and imports each run as the window would, from the full path; messages name the file as the
-// user wrote it.
-std::vector<RiepilogoRun> ImportaTutti(const QStringList& file, TipoFile& tipo, char separatore)
-{
-    if (file.size() == 1) {
-        try {
-            return ImportaRunDellaLista(PercorsoLocale(PercorsoAssoluto(file.front())),
-                                        file.front().toStdString(), separatore, tipo);
-        } catch (const std::exception&) {
-            StampaMessaggio("Importazione non riuscita: " + file.front().toStdString());
-            throw;
-        }
-    }
-    std::vector<RiepilogoRun> run;
-    run.reserve(static_cast<std::size_t>(file.size()));
-    for (const QString& uno : file) {
-        try {
-            run.push_back(ImportaRun(PercorsoLocale(PercorsoAssoluto(uno)), tipo, separatore));
-        } catch (const std::exception&) {
-            StampaMessaggio("Importazione non riuscita: " + uno.toStdString());
-            throw;
-        }
-        run.back().nomeFile = uno.toStdString();
-    }
-    return run;
-}
-
 } // namespace
 
 int ComandoRuns(const QStringList& argomenti)
@@ -100,10 +47,15 @@ int ComandoRuns(const QStringList& argomenti)
     if (const auto uscita =
             ControllaUniche(parser, {"summary", "confidence", "tolerance", "decimal-separator"}))
         return *uscita;
-    QStringList file;
-    TipoFile tipo = TipoFile::Velocita;
-    if (const auto uscita = LeggiFile(parser, file, tipo))
+    // The files' format and kinds are the door's to judge, as for every command; a file that holds
+    // no run of its own besides needs company.
+    const QStringList file = parser.positionalArguments();
+    if (file.isEmpty())
+        return ErroreUso(parser, QStringLiteral("Manca il file da importare."));
+    if (const auto uscita = ControllaNomeLetto(parser))
         return *uscita;
+    if (file.size() < 2 && !NomeDiLista(PercorsoLocale(file.front())))
+        return ErroreUso(parser, QStringLiteral("Servono almeno due file di run."));
 
     OpzioniRun opzioniRun;
     if (const auto uscita = LeggiOpzioniRun(parser, opzioniRun))
@@ -120,12 +72,17 @@ int ComandoRuns(const QStringList& argomenti)
             if (QFileInfo(uno).canonicalFilePath() == destinazione)
                 return ErroreUso(parser, QStringLiteral("--summary indica uno dei file dei run."));
 
+    std::vector<std::string> percorsi;
+    for (const QString& uno : file)
+        percorsi.push_back(PercorsoLocale(PercorsoAssoluto(uno)));
     return EseguiRiportando([&] {
-        const std::vector<RiepilogoRun> run = ImportaTutti(file, tipo, separatore);
-        if (run.size() < 2)
+        // The statistics are those that the summary of several runs holds.
+        const FileDaImportare daImportare = Riconosci(percorsi, std::nullopt);
+        opzioniRun.soloRiepiloghi = true;
+        const Griglie griglie = Importa(daImportare, separatore, opzioniRun);
+        if (griglie.numeroRun < 2)
             throw Errore("La lista ha un solo run: le statistiche tra i run ne vogliono almeno due.");
-        const Griglia statistiche =
-            CalcolaStatisticheRun(run, tipo, opzioniRun.confidenza, opzioniRun.tolleranza, separatore);
+        const Griglia statistiche = TabellaStatisticheRun(griglie, daImportare.formato->tipo);
         if (uscita.isEmpty())
             StampaTabella(statistiche);
         else

@@ -4,16 +4,15 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "TConfronto.h"
-#include "TDiagrammi.h"
+#include "DisegnoConfronto.h"
+#include "Immagine.h"
 #include "analisi/ConfrontoRilievi.h"
 #include "lettori/Rilievi.h"
 #include "testo/Errore.h"
 #include "uscite/Esportazione.h"
 
-#include <QChartView>
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGraphicsScene>
 
 #include <iostream>
 #include <optional>
@@ -31,7 +30,6 @@ struct OpzioniValida
     std::string riepilogo; // empty: printed
     std::string png;       // empty: no chart
     QSize dimensione{640, 480};
-    TipoFile tipo = TipoFile::Velocita;
     CriteriConfronto criteri;
     OpzioniRun run;
     char separatore = '.';
@@ -128,7 +126,7 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     if (!parser.isSet("observed"))
         return ErroreUso(parser, QStringLiteral("Manca l'opzione --observed."));
     // A result list's kind is its table's, read with the import.
-    if (const auto uscita = LeggiTipoDalNome(parser, opzioni.tipo))
+    if (const auto uscita = ControllaNomeLetto(parser))
         return uscita;
     const auto assoluto = [](const QString& percorso) { return PercorsoLocale(PercorsoAssoluto(percorso)); };
     for (const QString& file : parser.positionalArguments())
@@ -149,22 +147,16 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     return LeggiSeparatore(parser, opzioni.separatore);
 }
 
-// The chart's image through the window's own drawing, encoded before any file is written.
+// The chart's image as the window saves it, through the same drawing, encoded before any file is
+// written.
 std::string ImmagineGrafico(const GraficoConfronto& modello, const OpzioniValida& opzioni)
 {
-    PiattaformaRigaDiComando piattaforma;
-    TConfronto finestra(opzioni.separatore, piattaforma);
-    finestra.resize(opzioni.dimensione);
-    // Laid out at its size as when shown, without a window on any screen.
-    finestra.setAttribute(Qt::WA_DontShowOnScreen);
-    finestra.show();
-    finestra.mostraGrafico(modello);
-    QCoreApplication::processEvents();
-    // The chart itself takes the size asked for; the strip of the button comes on top.
-    const QSize strisce = finestra.size() - finestra.Grafico()->size();
-    finestra.resize(opzioni.dimensione + strisce);
-    QCoreApplication::processEvents();
-    return finestra.immagine(opzioni.png);
+    QGraphicsScene scena;
+    auto* grafico = new DisegnoConfronto(opzioni.separatore);
+    MettiInScena(scena, grafico, opzioni.dimensione);
+    grafico->applica(modello);
+    Disponi(*grafico);
+    return CodificaImmagine(ImmagineDelGrafico(*grafico), opzioni.png);
 }
 
 } // namespace
@@ -177,11 +169,11 @@ int ComandoValida(const QStringList& argomenti)
     if (const auto uscita = Analizza(parser, argomenti, opzioni))
         return *uscita;
     return EseguiRiportando([&] {
-        opzioni.tipo = TipoDaImportare(opzioni.file, opzioni.tipo);
-        const Griglie griglie = ImportaFile(opzioni.file, opzioni.tipo, opzioni.separatore, opzioni.run);
+        const FileDaImportare file = Riconosci(opzioni.file, std::nullopt);
+        const Griglie griglie = Importa(file, opzioni.separatore, opzioni.run);
         const Rilievi rilievi = LeggiRilievi(opzioni.rilievi);
         const EsitoConfronto esito = ConfrontaRilievi(griglie.tabella, griglie.riepilogo, griglie.righe,
-                                                      griglie.riepilogo.numeroColonne(), opzioni.tipo,
+                                                      griglie.riepilogo.numeroColonne(), file.formato->tipo,
                                                       rilievi, opzioni.criteri, opzioni.separatore);
         std::string immagine;
         if (!opzioni.png.empty())

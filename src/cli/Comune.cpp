@@ -1,7 +1,6 @@
 #include "Comune.h"
 
 #include "SeparatoreSistema.h"
-#include "lettori/ImportaLista.h"
 #include "modello/Griglia.h"
 #include "testo/Errore.h"
 #include "uscite/CartellaExcel.h"
@@ -85,19 +84,12 @@ std::optional<double> NumeroOpzione(QString testo)
     return valore;
 }
 
-std::optional<int> LeggiTipoDalNome(const QCommandLineParser& parser, TipoFile& tipo)
+std::optional<int> ControllaNomeLetto(const QCommandLineParser& parser)
 {
-    const std::string primo = PercorsoLocale(parser.positionalArguments().front());
-    const std::optional<TipoFile> dalNome = TipoDalNome(primo);
-    if (!dalNome && !ELista(primo))
-        return ErroreUso(parser, QStringLiteral("Il file deve avere estensione .mes, .rsz o .att."));
-    tipo = dalNome.value_or(TipoFile::Velocita);
+    const QString primo = parser.positionalArguments().front();
+    if (!NomeLetto(PercorsoLocale(primo)))
+        return ErroreUso(parser, QString::fromStdString(MessaggioFileNonLetto(PercorsoLocale(primo)) + "."));
     return std::nullopt;
-}
-
-TipoFile TipoDaImportare(const std::vector<std::string>& file, TipoFile tipo)
-{
-    return ELista(file.front()) ? TipoDellaLista(file.front()) : tipo;
 }
 
 std::optional<int> LeggiOpzioniRun(const QCommandLineParser& parser, OpzioniRun& opzioni)

@@ -3,7 +3,6 @@
 // QCommandLineParser (help, version, usage errors, the decimal separator, paths), the options and
 // outputs of the two import commands, and the report of a failure.
 
-#include "Piattaforma.h"
 #include "ingresso/Importazione.h"
 
 #include <QCommandLineParser>
@@ -54,13 +53,9 @@ std::optional<int> LeggiSeparatore(const QCommandLineParser& parser, char& separ
 // for a text that is no number.
 std::optional<double> NumeroOpzione(QString testo);
 
-// The kind of the files by the first one's name (.mes, .rsz); a result list (.att) gets Velocita
-// here and its table's kind from TipoDaImportare. Returns kUscitaUso for any other name.
-std::optional<int> LeggiTipoDalNome(const QCommandLineParser& parser, TipoFile& tipo);
-
-// The kind to import the files as: a result list's table's, read from the file (failing as
-// TipoDellaLista), else tipo.
-TipoFile TipoDaImportare(const std::vector<std::string>& file, TipoFile tipo);
+// The first FILE's name must be of a format of ours (ingresso/Formati.h), which tells the files'
+// format; returns kUscitaUso otherwise, with the door's message.
+std::optional<int> ControllaNomeLetto(const QCommandLineParser& parser);
 
 // --confidence and --tolerance of the statistics over runs.
 void AggiungiOpzioniRun(QCommandLineParser& parser);
@@ -115,24 +110,6 @@ void StampaTabella(const Griglia& griglia);
 
 // One line on stderr.
 void StampaMessaggio(const std::string& messaggio);
-
-// The platform of the windows that the drawing commands use: no dialog ever opens in a batch
-// run; a message of the window goes to stderr.
-class PiattaformaRigaDiComando : public Piattaforma
-{
-  public:
-    PiattaformaRigaDiComando() : Piattaforma("marvento-cli") {}
-
-  protected:
-    std::vector<std::string> mostraDialogoApri(const DialogoFile&) override { return {}; }
-    std::string mostraDialogoSalva(const DialogoFile&, int&) override { return {}; }
-    void mostraBox(const BoxMessaggio& box) override { StampaMessaggio(box.testo); }
-    std::optional<std::vector<double>> mostraDialogoNumeri(const std::string&,
-                                                           const std::vector<CampoNumero>&) override
-    {
-        return std::nullopt;
-    }
-};
 
 // --size WxH of a chart, predefinita as its default in the help.
 void AggiungiDimensione(QCommandLineParser& parser, const char* predefinita);

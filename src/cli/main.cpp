@@ -29,8 +29,8 @@ struct Comando
     const char* nome;
     const char* descrizione;
     int (*esegui)(const QStringList& argomenti);
-    // Whether the command, with these arguments, draws with the window's widgets and so needs a
-    // GUI application; none for a command that never draws.
+    // Whether the command, with these arguments, draws a chart (Qt's graphics items need a GUI
+    // application); none for a command that never draws.
     bool (*grafico)(int argc, char** argv);
 };
 

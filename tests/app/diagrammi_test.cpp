@@ -1,5 +1,6 @@
 // The diagram window offscreen: its lists, drawing through the window, the left-axis menu, zooming
 // and saving the chart as an image.
+#include "../core/RigheGriglia.h"
 #include "LegendaPunti.h"
 #include "PiattaformaFinta.h"
 #include "TDiagrammi.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,9 @@ class Diagrammi : public ::testing::Test
         const std::string percorso = Fixture + nome;
         const ListaRighe righe = CaricaRighe(percorso);
         if (percorso.size() > 4 && percorso.compare(percorso.size() - 4, 4, ".mes") == 0)
-            ImportaVelocita(righe, tabella, riepilogo, ',');
+            Dividi(ImportaVelocita(righe, ','), tabella, riepilogo);
         else
-            ImportaArchi(righe, tabella, riepilogo, ',');
+            Dividi(ImportaArchi(righe, ','), tabella, riepilogo);
     }
 
     void Scegli(const char* sezione, const char* parametro)
@@ -420,6 +422,140 @@ TEST(DiagrammiDiPiuRun, UnaLineaPerRunColoriDiversiELaMediaPiuSpessa)
     EXPECT_TRUE(grafico->serieRun().empty());
     EXPECT_FALSE(grafico->chart()->legend()->isVisible());
     EXPECT_EQ(grafico->serie()->pen().color(), QColor(0x44, 0x66, 0xA3));
+}
+
+} // namespace
+} // namespace marvento
+
+namespace marvento {
+namespace {
+
+// The travel-time fixture with its data rows replaced.
+std::string ArchiCon(const std::string& righeDati)
+{
+    QFile file(QString::fromStdString(Fixture + "archi.rsz"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string testo = file.readAll().toStdString();
+    const std::size_t inizio = testo.find("   600;");
+    return testo.substr(0, inizio) + righeDati;
+}
+
+// What the picture must hold where a line cannot be drawn: a marker for a series of one point, the
+// runs of one interval as points with their mean's confidence interval, and no point at all for an
+// interval without vehicles.
+class DiagrammiDaFile : public ::testing::Test
+{
+  protected:
+    void Apri(const std::vector<std::string>& testi)
+    {
+        std::string risposta;
+        for (std::size_t i = 0; i < testi.size(); ++i) {
+            const std::string percorso =
+                cartella.filePath(QStringLiteral("rete_%1.rsz").arg(i + 1)).toStdString();
+            QFile file(QString::fromStdString(percorso));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(testi[i].data(), static_cast<qint64>(testi[i].size()));
+            risposta += (i > 0 ? "\n" : "") + percorso;
+        }
+        piattaforma.risposteApri.push_back(risposta);
+        MenuGEN.ApriFile_ArchiClick();
+        MenuGEN.Diagrammi_BTNClick();
+        finestra.Parametro_LST()->setCurrentText("TdP [s]");
+        finestra.Disegna_BTNClick();
+        ASSERT_TRUE(piattaforma.box.empty());
+    }
+
+    QTemporaryDir cartella;
+    PiattaformaFinta piattaforma;
+    TMenuGEN MenuGEN{',', piattaforma};
+    TDiagrammi finestra{MenuGEN.tabella(), MenuGEN.riepilogo(), ',', piattaforma};
+    const VistaGrafico* grafico = finestra.Grafico();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(cartella.isValid());
+        MenuGEN.impostaDiagrammi(&finestra);
+        finestra.resize(674, 480);
+    }
+};
+
+TEST_F(DiagrammiDaFile, ASeriesOfOnePointShowsAMarker)
+{
+    Apri({ArchiCon("  5400;  48.2;  35;  98.7;  12;\n")});
+    ASSERT_EQ(Punti(grafico), (std::vector<QPointF>{{5400, 48.2}}));
+    EXPECT_TRUE(grafico->serie()->pointsVisible());
+    // The marker is in the picture: without it only the legend's square keeps the series' colour.
+    const int conMarcatore = PixelDellaSerie(finestra.Grafico()->immagine());
+    grafico->serie()->setPointsVisible(false);
+    EXPECT_GT(conMarcatore - PixelDellaSerie(finestra.Grafico()->immagine()), 50);
+
+    // Two points make a line again, without markers.
+    Apri({ArchiCon("   600;  48.2;  35;  98.7;  12;\n  1200;  50.1;  41;  -3.5;  15;\n")});
+    EXPECT_FALSE(grafico->serie()->pointsVisible());
+}
+
+TEST_F(DiagrammiDaFile, RunsOfOneIntervalArePointsAroundTheirMeansConfidenceInterval)
+{
+    Apri({ArchiCon("  5400;  40;  35;  98.7;  12;\n"), ArchiCon("  5400;  50;  35;  98.7;  12;\n"),
+          ArchiCon("  5400;  45;  35;  98.7;  12;\n")});
+    ASSERT_EQ(grafico->serieRun().size(), 3u);
+    for (const QLineSeries* run : grafico->serieRun()) {
+        EXPECT_EQ(run->count(), 1);
+        EXPECT_TRUE(run->pointsVisible());
+    }
+    EXPECT_EQ(Punti(grafico), (std::vector<QPointF>{{5400, 45}}));
+    EXPECT_TRUE(grafico->serie()->pointsVisible());
+    const QLineSeries* intervallo = grafico->grafico()->intervalloMedia();
+    ASSERT_NE(intervallo, nullptr);
+    // t(0.975; 2) * 5 / sqrt(3): the bar from 32.579 to 57.421, inside the left axis.
+    double basso = 1e9, alto = -1e9;
+    for (const QPointF& p : intervallo->points()) {
+        basso = std::min(basso, p.y());
+        alto = std::max(alto, p.y());
+    }
+    EXPECT_NEAR(basso, 32.579, 1e-3);
+    EXPECT_NEAR(alto, 57.421, 1e-3);
+    EXPECT_LE(grafico->asseSinistro()->min(), basso);
+    EXPECT_GE(grafico->asseSinistro()->max(), alto);
+    EXPECT_TRUE(intervallo->name().startsWith("Intervallo di confidenza al 95"));
+
+    // Runs of several intervals: lines, and no interval.
+    Apri({ArchiCon("   600;  40;  35;  98.7;  12;\n  1200;  50.1;  41;  -3.5;  15;\n"),
+          ArchiCon("   600;  50;  35;  98.7;  12;\n  1200;  50.1;  41;  -3.5;  15;\n")});
+    EXPECT_EQ(grafico->grafico()->intervalloMedia(), nullptr);
+    EXPECT_FALSE(grafico->serieRun()[0]->pointsVisible());
+}
+
+TEST_F(DiagrammiDaFile, AnIntervalWithoutVehiclesHasNoPoint)
+{
+    Apri({ArchiCon("   600;  48.2;  35;  98.7;  12;\n  1200;   0.0;   0;  -3.5;  15;\n"
+                   "  1800;  55.6;  47; 104.8;  18;\n")});
+    EXPECT_EQ(Punti(grafico), (std::vector<QPointF>{{600, 48.2}, {1800, 55.6}}));
+    EXPECT_GT(grafico->asseSinistro()->min(), 0); // no dip to 0
+    // The vehicles themselves are a count: 0 is drawn.
+    finestra.Parametro_LST()->setCurrentText("Veicoli");
+    finestra.Disegna_BTNClick();
+    EXPECT_EQ(Punti(grafico), (std::vector<QPointF>{{600, 35}, {1200, 0}, {1800, 47}}));
+    // The tables keep the file's values.
+    EXPECT_EQ(MenuGEN.tabella().cella(2, 1), "0,0");
+}
+
+TEST_F(DiagrammiDaFile, TheListTellsEachSectionsOwnNumberAndName)
+{
+    std::string testo = ArchiCon("   600;  48.2;  35;  98.7;  12;\n");
+    for (const auto& [da, a] : {std::pair<std::string, std::string>{"Num.   1 (Via A)", "Num. 101 (Via A)"},
+                                {"  Num.:;     1;   1;", "  Num.:;   101; 101;"}})
+        testo.replace(testo.find(da), da.size(), a);
+    Apri({testo});
+    // The items keep the summary's texts; the own number and name go with them.
+    EXPECT_EQ(Voci(finestra.Sezione_LST()), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(finestra.Sezione_LST()->itemData(0, Qt::ToolTipRole).toString(), "101 Via A");
+    EXPECT_EQ(finestra.Sezione_LST()->toolTip(), "101 Via A");
+    finestra.Sezione_LST()->setCurrentIndex(1);
+    EXPECT_EQ(finestra.Sezione_LST()->toolTip(), "2 Via B");
+    // A file's chart keeps the list's text in its title.
+    finestra.Disegna_BTNClick();
+    EXPECT_EQ(grafico->chart()->title(), "TdP [s] - Sezione 2");
 }
 
 } // namespace

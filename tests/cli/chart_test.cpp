@@ -154,3 +154,28 @@ TEST_F(Chart, Failures)
 }
 
 } // namespace
+
+namespace {
+
+// --item takes a section's own number, or own number and name, beside the list's text; the list's
+// text wins where both could match.
+TEST_F(Chart, ItemByTheOwnNumberDrawsTheSameChart)
+{
+    const std::string campione = MARVENTO_SAMPLES_DIR "/en_vissim540_Mayfair_PM_01.rsz";
+    if (!fs::exists(campione))
+        GTEST_SKIP() << "no " << campione;
+    const auto disegna = [&](const std::string& voce, const std::string& nome) {
+        EXPECT_EQ(Esegui("\"" + campione + "\" --item \"" + voce + "\" --parameter \"TdP [s]\" --png \"" +
+                         Percorso(nome).string() + "\""),
+                  0)
+            << Leggi(Percorso("err.txt"));
+        return Leggi(Percorso(nome));
+    };
+    const std::string elenco = disegna("1", "elenco.png");
+    ASSERT_FALSE(elenco.empty());
+    EXPECT_EQ(disegna("10102", "numero.png"), elenco);
+    EXPECT_EQ(disegna("10102 Route 1 - WB Piccadilly", "nome.png"), elenco);
+    EXPECT_NE(disegna("2", "secondo.png"), elenco);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // marvento-cli end to end: exit statuses, the last line on stderr, and exported bytes identical to
 // the export of the same grids imported through the core.
+#include "../core/RigheGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaArchi.h"
@@ -124,9 +125,9 @@ Esportazioni AttesoDalNucleo(const std::string& file, char separatore,
     Griglia riepilogo;
     const ListaRighe righe = CaricaRighe(file);
     if (file.size() > 4 && file.substr(file.size() - 4) == ".rsz")
-        ImportaArchi(righe, tabella, riepilogo, separatore);
+        Dividi(ImportaArchi(righe, separatore), tabella, riepilogo);
     else
-        ImportaVelocita(righe, tabella, riepilogo, separatore);
+        Dividi(ImportaVelocita(righe, separatore), tabella, riepilogo);
     if (dopo)
         dopo(riepilogo);
     return {TestoTabulato(tabella), TestoTabulato(riepilogo)};

@@ -175,7 +175,7 @@ TEST_F(Risultati, ErroriSenzaFileScritti)
     const std::string altra = File("altra.att", "$VISION\n$SIMULATIONRUN:NO;SEED\n1;42\n");
     const Caso casi[] = {
         {{tagliata, "--summary", Percorso("r.txt")}, 1, "La riga 12 ha 4 celle invece delle 8"},
-        {{altra, "--summary", Percorso("r.txt")}, 1, "\"SIMULATIONRUN\", che Marvento non legge"},
+        {{altra, "--summary", Percorso("r.txt")}, 1, "\"SIMULATIONRUN\" (riga 2), che Marvento non legge"},
         {{File("a.att", kNodi), "--unsignalised", "12,x"}, 2, "non e' il numero di un nodo"},
         {{File("b.att", kNodi), File("c.att", kNodi)}, 2, "una lista sola"},
     };

@@ -262,8 +262,7 @@ TEST_F(Runs, UsageErrors)
     const std::vector<std::vector<std::string>> casi = {
         {},
         {mes1},
-        {mes1, rsz},
-        {mes1, txt},
+        {txt, mes1},
         {mes1, mes2, "--confidence", "1"},
         {mes1, mes2, "--confidence", "abc"},
         {mes1, mes2, "--tolerance", "0"},
@@ -291,19 +290,29 @@ TEST_F(Runs, FailuresNameTheFileAndWriteNothing)
     EXPECT_EQ(UltimaRiga(esito.err), "La misura 2 del file \"" + c +
                                          "\" ha un'etichetta diversa da quella del "
                                          "file \"" +
-                                         a + "\" (\" 5\" invece di \" 2\").");
+                                         a + "\" (\" 5\" invece di \" 2\")");
     EXPECT_FALSE(fs::exists(uscita));
 
     const std::string d = Mes("d.mes", {{"1", {1, 1}, {"50.0", "50.0"}}});
     esito = Esegui({a, d, "--summary", uscita});
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(UltimaRiga(esito.err), "Il file \"" + d + "\" non ha lo stesso numero di misure del file \"" +
-                                         a + "\" (1 invece di 2).");
+    EXPECT_EQ(UltimaRiga(esito.err), "Il numero di misure del file \"" + d + "\" e del file \"" + a +
+                                         "\" e' diverso (1 invece di 2)");
+
+    // Files of two kinds get the door's one message, as every command does.
+    const std::string rsz = Rsz("e.rsz", {{"100.0", {"10.0", "10.0"}, {1, 1}}});
+    esito = Esegui({a, rsz, "--summary", uscita});
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_EQ(UltimaRiga(esito.err),
+              "I file \"" + a + "\" e \"" + rsz +
+                  "\" non sono dello stesso tipo: i run di uno scenario sono tutti .mes "
+                  "o tutti .rsz.");
 
     const std::string manca = (cartella_ / "manca.mes").string();
     esito = Esegui({a, manca, "--summary", uscita});
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(UltimaRiga(esito.err).rfind("Cannot open file \"" + manca + "\".", 0), 0u) << esito.err;
+    EXPECT_EQ(UltimaRiga(esito.err), "Il file \"" + manca + "\" non si puo' importare: Cannot open file \"" +
+                                         manca + "\". No such file or directory.");
     EXPECT_NE(esito.err.find("manca.mes"), std::string::npos);
     EXPECT_FALSE(fs::exists(uscita));
 }

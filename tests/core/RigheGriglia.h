@@ -2,9 +2,22 @@
 // A grid's cells as rows of texts, so that the core's tests compare whole rows and headers.
 
 #include "modello/Griglia.h"
+#include "modello/Modello.h"
 
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace marvento {
+
+// A reader's grids into the two given, as the tests hold them.
+inline void Dividi(Griglie letti, Griglia& tabella, Griglia& riepilogo)
+{
+    tabella = std::move(letti.tabella);
+    riepilogo = std::move(letti.riepilogo);
+}
+
+} // namespace marvento
 
 namespace marvento::prova {
 

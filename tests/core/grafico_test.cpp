@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -476,6 +477,157 @@ TEST(TestoLegenda, AtMostThreeDecimalsWithTheSeparator)
     };
     for (const Caso& caso : casi)
         EXPECT_EQ(TestoLegenda(caso.valore, caso.separatore), caso.testo) << caso.valore;
+}
+
+} // namespace
+} // namespace marvento
+
+namespace marvento {
+namespace {
+
+std::vector<double> XsDi(const SerieGrafico& serie)
+{
+    std::vector<double> v;
+    for (const PuntoGrafico& p : serie.punti())
+        v.push_back(p.x);
+    return v;
+}
+
+// An interval without vehicles carries 0 as its mean speed or travel time, which is no measurement.
+TEST(DisegnaSenzaVeicoli, NoPointWhereTheBlocksVehiclesAreZero)
+{
+    const Griglia archi =
+        TabellaDi({"Intervallo [s]", "Sezione", "TdP [s]", "Veicoli", "Sezione", "TdP [s]", "Veicoli"},
+                  {{"300", "1", "70", "10", "2", "0", "0"},
+                   {"600", "1", "0", "0", "2", "80", "12"},
+                   {"900", "1", "72", "12", "2", "82", "14"}});
+    const Griglia misure = TabellaDi(
+        {"Misura", "da [s]", "a [s]", "Veicoli", "Vel [km/h]", "Misura", "Veicoli", "Vel [km/h]"},
+        {{"1", "0", "900", "0", "0", "2", "5", "40"}, {"1", "900", "1800", "3", "50", "2", "0", "0"}});
+    const Griglia run =
+        TabellaDi({"Run", "Intervallo [s]", "Sezione", "TdP [s]", "Veicoli"}, {{"1", "300", "1", "70", "10"},
+                                                                               {"1", "600", "1", "0", "0"},
+                                                                               {"2", "300", "1", "80", "5"},
+                                                                               {"2", "600", "1", "90", "6"}});
+    const struct
+    {
+        const Griglia& tabella;
+        const char* sezione;
+        const char* parametro;
+        std::vector<double> xs;
+    } casi[] = {
+        {archi, "1", "TdP [s]", {300, 900}},
+        {archi, "2", "TdP [s]", {600, 900}},      // its own block's vehicles
+        {archi, "2", "Veicoli", {300, 600, 900}}, // a count of 0 is a value
+        {misure, "1", "Vel [km/h]", {1800}},
+        {misure, "2", "Vel [km/h]", {900}},
+        {run, "1", "TdP [s]", {300, 600}}, // the mean at 600 s is run 2's alone
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.sezione) + " " + caso.parametro);
+        ModelloGrafico m;
+        Disegna(m, caso.tabella, std::string(caso.sezione), std::string(caso.parametro), ',');
+        EXPECT_EQ(Xs(m), caso.xs);
+    }
+    ModelloGrafico m;
+    Disegna(m, run, std::string("1"), std::string("TdP [s]"), ',');
+    ASSERT_EQ(m.serieRun.size(), 2u);
+    EXPECT_EQ(XsDi(m.serieRun[0]), std::vector<double>{300});
+    EXPECT_EQ(Ys(m), (std::vector<double>{75, 90}));
+}
+
+TEST(DisegnaRunDiUnIntervallo, TheMeanOfOnePointPerRunHasItsConfidenceInterval)
+{
+    const Griglia tabella = TabellaDi({"Run", "Intervallo [s]", "Sezione", "TdP [s]", "Veicoli"},
+                                      {{"1", "5400", "1", "10", "3"},
+                                       {"2", "5400", "1", "12", "3"},
+                                       {"3", "5400", "1", "14", "3"},
+                                       {"4", "5400", "1", "0", "0"}}); // no vehicles: no value
+    struct
+    {
+        double confidenza;
+        double semiampiezza; // t(n - 1) * 2 / sqrt(3)
+    } casi[] = {{0.95, 4.302652729749464 * 2 / std::sqrt(3.0)},
+                {0.9, 2.919985580355516 * 2 / std::sqrt(3.0)}};
+    for (const auto& caso : casi) {
+        OpzioniDisegno opzioni;
+        opzioni.confidenza = caso.confidenza;
+        ModelloGrafico m;
+        Disegna(m, tabella, std::string("1"), std::string("TdP [s]"), ',', opzioni);
+        ASSERT_EQ(m.serieRun.size(), 4u);
+        EXPECT_EQ(Ys(m), std::vector<double>{12});
+        ASSERT_TRUE(m.intervalloMedia.has_value());
+        EXPECT_EQ(m.intervalloMedia->x, 5400);
+        EXPECT_NEAR(m.intervalloMedia->basso, 12 - caso.semiampiezza, 1e-9);
+        EXPECT_NEAR(m.intervalloMedia->alto, 12 + caso.semiampiezza, 1e-9);
+        m.CalcolaEstremi();
+        EXPECT_EQ(m.asseSinistro.minimo(), m.intervalloMedia->basso);
+        EXPECT_EQ(m.asseSinistro.massimo(), m.intervalloMedia->alto);
+    }
+
+    // One run, or runs of two intervals: nothing to put an interval on.
+    ModelloGrafico m;
+    Disegna(m, TabellaDi({"Run", "Intervallo [s]", "Sezione", "TdP [s]"}, {{"1", "5400", "1", "10"}}),
+            std::string("1"), std::string("TdP [s]"), ',');
+    EXPECT_FALSE(m.intervalloMedia.has_value());
+    Disegna(m,
+            TabellaDi({"Run", "Intervallo [s]", "Sezione", "TdP [s]"}, {{"1", "300", "1", "10"},
+                                                                        {"1", "600", "1", "11"},
+                                                                        {"2", "300", "1", "12"},
+                                                                        {"2", "600", "1", "9"}}),
+            std::string("1"), std::string("TdP [s]"), ',');
+    EXPECT_FALSE(m.intervalloMedia.has_value());
+}
+
+TEST(VociDelDiagramma, OwnNumbersBesideTheListsTexts)
+{
+    const Griglia tabella = TabellaDi({"Intervallo [s]", "Sezione", "TdP [s]"}, {});
+    const Griglia riepilogo = TabellaDi({"Sezione"}, {{"1"}, {"2"}, {"3"}});
+    const std::vector<RigaRiepilogo> righe = {
+        {"10102", "Route 1 - WB Piccadilly", {}, {}}, {"2", "", {}, {}}, {"1", "Giro", {}, {}}};
+    const ListeDiagramma liste = RiempiListe(tabella, riepilogo, righe);
+    EXPECT_EQ(liste.sezioni, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(liste.propri, (std::vector<std::string>{"10102 Route 1 - WB Piccadilly", "2", "1 Giro"}));
+    const struct
+    {
+        const char* testo;
+        int voce;
+    } casi[] = {
+        {"1", 0}, // the list's own text wins over the third row's own number
+        {"10102", 0}, {"10102 Route 1 - WB Piccadilly", 0}, {"1 Giro", 2}, {"10102 Route", -1}, {"4", -1},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(TrovaVoce(liste, caso.testo), caso.voce) << caso.testo;
+    // Without the import's identity (before any import) no item has an own number.
+    EXPECT_EQ(RiempiListe(tabella, riepilogo).propri, (std::vector<std::string>{"", "", ""}));
+}
+
+TEST(DisegnaTitolo, SectionsOfRunsAndResultListsAreNamedAsTheNetworkKnowsThem)
+{
+    const Griglia file = TabellaDi({"Intervallo [s]", "Sezione", "TdP [s]"}, {{"300", "8", "10"}});
+    const Griglia run = TabellaDi({"Run", "Intervallo [s]", "Sezione", "TdP [s]"}, {{"1", "300", "8", "10"}});
+    const Griglia misure =
+        TabellaDi({"Run", "Misura", "da [s]", "a [s]", "Vel [km/h]"}, {{"1", "8", "0", "300", "50"}});
+    const struct
+    {
+        const Griglia& tabella;
+        bool lista;
+        const char* parametro;
+        std::string titolo;
+    } casi[] = {
+        {file, false, "TdP [s]", "TdP [s] - Sezione 8"}, // one file: the list's text, as ever
+        {file, true, "TdP [s]", "TdP [s] - Sezione 10102 Route 1"},
+        {run, false, "TdP [s]", "TdP [s] - Sezione 10102 Route 1"},
+        {misure, false, "Vel [km/h]", "Vel [km/h] - Misura 8"}, // a measurement's number is its own
+    };
+    for (const auto& caso : casi) {
+        OpzioniDisegno opzioni;
+        opzioni.vuoteSenzaPunto = caso.lista;
+        opzioni.nomeProprio = "10102 Route 1";
+        ModelloGrafico m;
+        Disegna(m, caso.tabella, std::string("8"), std::string(caso.parametro), ',', opzioni);
+        EXPECT_EQ(m.righeTitolo(), std::vector<std::string>{caso.titolo});
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "RigheGriglia.h"
 #include "lettori/ImportaArchi.h"
 
 #include "ingresso/Importazione.h"
@@ -78,7 +79,7 @@ Griglie Importa(const std::string& file, char separatore = ',',
     try {
         Griglia tabella;
         Griglia riepilogo;
-        ImportaArchi(DecodificaRighe(file), tabella, riepilogo, separatore, parole);
+        Dividi(ImportaArchi(DecodificaRighe(file), separatore, parole), tabella, riepilogo);
         g.tabella = std::move(tabella);
         g.riepilogo = std::move(riepilogo);
     } catch (const Errore& e) {
@@ -327,7 +328,7 @@ TEST(ImportaArchi, FileDiEsempio)
 {
     Griglia tabella;
     Griglia riepilogo;
-    ImportaArchi(CaricaRighe(MARVENTO_EXAMPLES_DIR "/esempio.rsz"), tabella, riepilogo, ',');
+    Dividi(ImportaArchi(CaricaRighe(MARVENTO_EXAMPLES_DIR "/esempio.rsz"), ','), tabella, riepilogo);
     EXPECT_EQ(tabella.numeroColonne(), 10);
     EXPECT_EQ(tabella.numeroRighe(), 6);
     EXPECT_EQ(Contenuto(riepilogo), kTestataRiepilogo + "\n1|512,3|50,819|235||"

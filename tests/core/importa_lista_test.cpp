@@ -23,9 +23,11 @@ namespace {
 
 using namespace prova;
 
+// The list's lines through the door's recognition of its table, then its reader.
 Griglie Leggi(const std::string& testo, TipoFile tipo, char separatore = ',')
 {
-    return ImportaLista(DecodificaRighe(testo), tipo, separatore);
+    const ListaRighe righe = DecodificaRighe(testo);
+    return FormatoDellaLista(righe, tipo).leggi(righe, separatore, {});
 }
 
 const std::string kTestaTempi = "$VISION\n* File:\t\tC:\\rete.inpx\n* PTV Vissim:\t11.00 [14]\n*\n"
@@ -154,7 +156,10 @@ TEST(ImportaLista, RifiutaConUnMessaggioCheDiceDove)
     const Caso casi[] = {
         {"$VISION\n* Table: x\n1;2;3\n", TipoFile::Archi, "non contiene la riga di intestazione"},
         {"$VISION\n* Table: Node Results\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\n1;0-900;1\n",
-         TipoFile::Archi, "la tabella \"Node Results\" (riga 3), che Marvento non legge"},
+         TipoFile::Archi,
+         "la tabella \"Node Results\" (riga 3), dei risultati dei nodi: si apre con \"Apri Risultati...\""},
+        {"$VISION\n* Table: Simulation Runs\n$SIMULATIONRUN:NO;SEED\n1;42\n", TipoFile::Archi,
+         "la tabella \"Simulation Runs\" (riga 3), che Marvento non legge"},
         {kTempi, TipoFile::Velocita,
          "\"Vehicle Travel Time Results\" (riga 9), dei tempi di percorrenza: si apre "
          "con \"Apri File Archi\" (marvento-cli rsz)"},
@@ -265,7 +270,8 @@ TEST(ImportaLista, UnaListaCheMenteERifiutataNominandoLaRiga)
         }
     }
     // The kind of a list holding a NUL is not told from the text before it.
-    EXPECT_THROW(TipoDellaLista(DecodificaRighe(Sostituisci(esempio, run2, std::string(1, '\0') + run2))),
+    EXPECT_THROW(FormatoDellaLista(DecodificaRighe(Sostituisci(esempio, run2, std::string(1, '\0') + run2)),
+                                   std::nullopt),
                  Errore);
 }
 
@@ -275,8 +281,9 @@ TEST(ImportaLista, UnIntervalloSenzaVeicoliNonEUnPuntoDelGrafico)
     ModelloGrafico modello;
     Disegna(modello, g.tabella, std::string("1018"), std::string("TdP [s]"), ',', g.celleVuoteSenzaVeicoli);
     EXPECT_EQ(modello.serie.punti().size(), 1u);
-    // Without the list's rule an empty cell is not a number, as before.
-    EXPECT_THROW(Disegna(modello, g.tabella, std::string("1018"), std::string("TdP [s]"), ','), Errore);
+    // Its "Veicoli" cell of 0 tells the same without the list's rule.
+    Disegna(modello, g.tabella, std::string("1018"), std::string("TdP [s]"), ',');
+    EXPECT_EQ(modello.serie.punti().size(), 1u);
     // Several runs: a line per run, each without its empty intervals.
     const Griglie runs = Leggi(kVelocita, TipoFile::Velocita);
     Disegna(modello, runs.tabella, std::string("7"), std::string("Vel [km/h]"), ',', true);
@@ -291,14 +298,14 @@ TEST(ImportaLista, IlTipoDallaTabellaEIlFileDaImportaFile)
     fs::create_directories(cartella);
     const std::string percorso = (cartella / "scenario_002.ATT").string();
     std::ofstream(percorso, std::ios::binary) << kVelocita;
-    EXPECT_TRUE(ELista(percorso));
-    EXPECT_EQ(TipoDelFile(percorso), TipoFile::Velocita);
-    EXPECT_EQ(TipoDelFile((cartella / "a.rsz").string()), TipoFile::Archi);
-    EXPECT_EQ(TipoDelFile((cartella / "a.txt").string()), std::nullopt);
+    EXPECT_TRUE(NomeDiLista(percorso));
+    EXPECT_EQ(Riconosci({percorso}, std::nullopt).formato->tipo, TipoFile::Velocita);
+    EXPECT_EQ(FormatoDalNome((cartella / "a.rsz").string())->tipo, TipoFile::Archi);
+    EXPECT_FALSE(NomeLetto((cartella / "a.txt").string()));
     const Griglie diretto = Leggi(kVelocita, TipoFile::Velocita);
     const Griglie g = ImportaFile(std::vector<std::string>{percorso}, TipoFile::Velocita, ',');
     EXPECT_EQ(RigaDi(g.riepilogo, 1), RigaDi(diretto.riepilogo, 1));
-    EXPECT_EQ(RigaDi(ImportaFile(percorso, TipoFile::Velocita, ',').tabella, 3), RigaDi(diretto.tabella, 3));
+    EXPECT_EQ(RigaDi(ImportaFile({percorso}, std::nullopt, ',').tabella, 3), RigaDi(diretto.tabella, 3));
     EXPECT_THROW(ImportaFile(std::vector<std::string>{percorso, percorso}, TipoFile::Velocita, ','), Errore);
     fs::remove_all(cartella);
 }
@@ -311,14 +318,15 @@ TEST(ImportaLista, ListeVere)
     std::vector<fs::path> liste;
     if (fs::is_directory(cartella))
         for (const auto& voce : fs::directory_iterator(cartella))
-            if (ELista(voce.path().string()))
+            if (NomeDiLista(voce.path().string()))
                 liste.push_back(voce.path());
     if (liste.empty())
         GTEST_SKIP() << "no .att in " << cartella;
     for (const fs::path& lista : liste) {
         SCOPED_TRACE(lista.string());
-        const TipoFile tipo = TipoDelFile(lista.string()).value();
-        const Griglie g = ImportaFile(std::vector<std::string>{lista.string()}, tipo, ',');
+        const FileDaImportare file = Riconosci({lista.string()}, std::nullopt);
+        const TipoFile tipo = file.formato->tipo;
+        const Griglie g = Importa(file, ',');
         ASSERT_GT(g.riepilogo.numeroRighe(), 0);
         EXPECT_EQ(static_cast<int>(g.righe.size()), g.riepilogo.numeroRighe());
         const int figura =

@@ -1,3 +1,4 @@
+#include "RigheGriglia.h"
 #include "lettori/ImportaVelocita.h"
 
 #include "ingresso/Importazione.h"
@@ -70,7 +71,7 @@ Griglie Importa(const std::string& testo, char separatore = ',')
         griglia->impostaCella(0, 0, "prima");
     }
     try {
-        marvento::Griglie nuove = ImportaRighe(DecodificaRighe(testo), TipoFile::Velocita, separatore);
+        marvento::Griglie nuove = ImportaVelocita(DecodificaRighe(testo), separatore);
         g.tabella = std::move(nuove.tabella);
         g.riepilogo = std::move(nuove.riepilogo);
     } catch (const Errore& e) {
@@ -338,7 +339,7 @@ TEST(ImportaVelocita, FileDiEsempio)
 {
     Griglia tabella;
     Griglia riepilogo;
-    ImportaVelocita(CaricaRighe(MARVENTO_EXAMPLES_DIR "/esempio.mes"), tabella, riepilogo, ',');
+    Dividi(ImportaVelocita(CaricaRighe(MARVENTO_EXAMPLES_DIR "/esempio.mes"), ','), tabella, riepilogo);
     EXPECT_EQ(tabella.numeroRighe(), 8);
     EXPECT_EQ(tabella.numeroColonne(), 8 + 2 * 6);
     EXPECT_EQ(riepilogo.numeroRighe(), 3);

@@ -1,3 +1,4 @@
+#include "RigheGriglia.h"
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaArchi.h"
 #include "lettori/ImportaVelocita.h"
@@ -106,7 +107,7 @@ TEST(FileInglesiReali, MisureDiVelocita)
         GTEST_SKIP() << "real sample files not found in " MARVENTO_SAMPLES_DIR;
     const std::string percorso = MARVENTO_SAMPLES_DIR "/en_RunsStudio_test.mes";
     Griglie g;
-    ImportaVelocita(CaricaRighe(percorso), g.tabella, g.riepilogo, ',');
+    Dividi(ImportaVelocita(CaricaRighe(percorso), ','), g.tabella, g.riepilogo);
 
     // The plain reading: measurement lines, the header's columns by name, then the data lines in
     // turn, line i belonging to measurement i mod p.
@@ -189,7 +190,7 @@ TEST_P(FileInglesiRealiArchi, TempiDiPercorrenza)
         GTEST_SKIP() << "real sample files not found in " MARVENTO_SAMPLES_DIR;
     const std::string percorso = std::string(MARVENTO_SAMPLES_DIR "/") + GetParam().file;
     Griglie g;
-    ImportaArchi(CaricaRighe(percorso), g.tabella, g.riepilogo, ',');
+    Dividi(ImportaArchi(CaricaRighe(percorso), ','), g.tabella, g.riepilogo);
 
     // The plain reading: section lengths by pattern, data from the fourth line after the header,
     // then pairs of travel time and vehicles per section.
@@ -353,9 +354,9 @@ Griglie ImportaTesto(const std::string& testo, bool archi, char separatore)
     Griglie g;
     const ListaRighe righe = DecodificaRighe(testo);
     if (archi)
-        ImportaArchi(righe, g.tabella, g.riepilogo, separatore);
+        Dividi(ImportaArchi(righe, separatore), g.tabella, g.riepilogo);
     else
-        ImportaVelocita(righe, g.tabella, g.riepilogo, separatore);
+        Dividi(ImportaVelocita(righe, separatore), g.tabella, g.riepilogo);
     return g;
 }
 
@@ -423,9 +424,9 @@ TEST(FileInglese, EsempiComeQuelliItaliani)
         Griglie g;
         const ListaRighe righe = CaricaRighe(std::string(MARVENTO_EXAMPLES_DIR "/") + nome);
         if (archi)
-            ImportaArchi(righe, g.tabella, g.riepilogo, ',');
+            Dividi(ImportaArchi(righe, ','), g.tabella, g.riepilogo);
         else
-            ImportaVelocita(righe, g.tabella, g.riepilogo, ',');
+            Dividi(ImportaVelocita(righe, ','), g.tabella, g.riepilogo);
         return g;
     };
     const Griglie mesIt = importa("esempio.mes", false);

@@ -161,9 +161,9 @@ TEST_F(PiuRun, UnFileSoloDaNumeroENomeDelleRigheSenzaCambiareLeGriglie)
     std::string senzaNomi = kRsz1;
     const std::size_t nomi = senzaNomi.find(" Nome;");
     senzaNomi.replace(nomi, senzaNomi.find('\n', nomi) - nomi, "");
-    const Griglie h = ImportaFile(Scrivi("senza-nomi.rsz", senzaNomi), TipoFile::Archi, ',');
+    const Griglie h = ImportaFile({Scrivi("senza-nomi.rsz", senzaNomi)}, TipoFile::Archi, ',');
     EXPECT_EQ(h.righe[1].nome, "Tangenziale Est S..");
-    EXPECT_EQ(ImportaFile(Scrivi("m.mes", kMes1), TipoFile::Velocita, ',').righe[1].numero, "20");
+    EXPECT_EQ(ImportaFile({Scrivi("m.mes", kMes1)}, TipoFile::Velocita, ',').righe[1].numero, "20");
 }
 
 TEST_F(PiuRun, FileCheNonVannoInsiemeSonoRifiutatiNominandoli)
@@ -175,12 +175,31 @@ TEST_F(PiuRun, FileCheNonVannoInsiemeSonoRifiutatiNominandoli)
                                                    "Misura;da;a;Veicoli;Vel;\n;\n;\n1;0;300;5;40.0;\n");
     const std::string altreColonne =
         Scrivi("r4.mes", Mes("17;0;300;10;50.0;2;\n20;0;300;4;30.0;3;\n", "Misura;da;a;Veicoli;Vel;Occ;"));
+    // Another label for measurement 20, another length for section 102 (a length written with other
+    // digits is the same length).
+    std::string altraEtichetta = kMes2;
+    altraEtichetta.replace(altraEtichetta.find("rilievo 5"), 9, "rilievo 6");
+    const std::string etichetta = Scrivi("r5.mes", altraEtichetta);
+    std::string stessaLunghezza = kRsz2;
+    stessaLunghezza.replace(stessaLunghezza.find("512.3 m"), 7, "512.30 m");
+    std::string altraLunghezza = kRsz2;
+    altraLunghezza.replace(altraLunghezza.find("1066.6 m"), 8, "1066.7 m");
+    const std::string archi2 = Scrivi("r6.rsz", stessaLunghezza);
+    const std::string lunghezza = Scrivi("r7.rsz", altraLunghezza);
     const auto tra = [](const std::string& testo) { return "\"" + testo + "\""; };
     const struct
     {
         std::vector<std::string> file;
         std::string messaggio;
+        TipoFile tipo = TipoFile::Velocita;
     } casi[] = {
+        {{uno, etichetta},
+         "La misura 2 del file " + tra(etichetta) + " ha un'etichetta diversa da quella del file " +
+             tra(uno) + " (\" 6\" invece di \" 5\")"},
+        {{archi, archi2, lunghezza},
+         "La sezione 2 del file " + tra(lunghezza) + " ha una lunghezza diversa da quella del file " +
+             tra(archi) + " (\"1066,7\" invece di \"1066,6\")",
+         TipoFile::Archi},
         {{uno, archi},
          "I file " + tra(uno) + " e " + tra(archi) +
              " non sono dello stesso tipo: i run di uno scenario sono tutti .mes o tutti .rsz"},
@@ -197,7 +216,7 @@ TEST_F(PiuRun, FileCheNonVannoInsiemeSonoRifiutatiNominandoli)
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.messaggio);
-        EXPECT_EQ(MessaggioDi(caso.file, TipoFile::Velocita), caso.messaggio);
+        EXPECT_EQ(MessaggioDi(caso.file, caso.tipo), caso.messaggio);
     }
 }
 
@@ -237,7 +256,7 @@ TEST_F(PiuRun, IlGraficoHaUnaLineaPerRunELaLoroMedia)
     EXPECT_EQ(modello.serie.titolo(), "Media");
 
     // One file: one line, as ever.
-    const Griglie uno = ImportaFile(Scrivi("solo.mes", kMes1), TipoFile::Velocita, ',');
+    const Griglie uno = ImportaFile({Scrivi("solo.mes", kMes1)}, TipoFile::Velocita, ',');
     Disegna(modello, uno.tabella, std::string("17"), std::string("Vel [km/h]"), ',');
     EXPECT_TRUE(modello.serieRun.empty());
     EXPECT_EQ(modello.serie.punti().size(), 2u);

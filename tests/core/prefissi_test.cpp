@@ -1,5 +1,6 @@
 // A file cut short anywhere (a copy that stopped, a mail attachment truncated) is either imported
 // or refused with a message: never a crash, another kind of failure or a long wait.
+#include "RigheGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaArchi.h"
@@ -105,10 +106,10 @@ void ProvaOgniPrefisso(const fs::path& percorso, const Importatore& importa, std
 }
 
 const Importatore kVelocita = [](const ListaRighe& r, Griglia& t, Griglia& s, char sep) {
-    ImportaVelocita(r, t, s, sep);
+    Dividi(ImportaVelocita(r, sep), t, s);
 };
 const Importatore kArchi = [](const ListaRighe& r, Griglia& t, Griglia& s, char sep) {
-    ImportaArchi(r, t, s, sep);
+    Dividi(ImportaArchi(r, sep), t, s);
     for (int riga = 0; riga < s.numeroRighe(); ++riga)
         s.impostaCella(4, riga, "100");
     CorreggiTempi(s, sep, [](const std::string&) {});

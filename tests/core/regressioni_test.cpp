@@ -1,4 +1,5 @@
 // Faults found by fuzzing and by hostile files, each kept with the input that showed it.
+#include "RigheGriglia.h"
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaArchi.h"
 #include "lettori/ImportaVelocita.h"
@@ -106,7 +107,7 @@ TEST(Regressioni, MoltissimeMisureSenzaDatiSiImportanoInFrettaSenzaQuadratico)
     Griglia tabella;
     Griglia riepilogo;
     // Quadratic work here took minutes: a slow run of this test is the sign.
-    ImportaVelocita(righe, tabella, riepilogo, ',');
+    Dividi(ImportaVelocita(righe, ','), tabella, riepilogo);
 
     // q + (p - 1) (q - 2) columns: the first block keeps its interval columns.
     EXPECT_EQ(tabella.numeroColonne(), 4 + (misure - 1) * 2);
@@ -131,7 +132,7 @@ TEST(Regressioni, IntestazioneArchiDiUnMilioneDiCampiRifiutataPrimaDiAllocare)
     Riempi(tabella, 1);
     Riempi(riepilogo, 1);
     try {
-        ImportaArchi(righe, tabella, riepilogo, ',');
+        Dividi(ImportaArchi(righe, ','), tabella, riepilogo);
         FAIL() << "no failure";
     } catch (const Errore& e) {
         EXPECT_EQ(std::string(e.what()), "Il file descrive una tabella troppo grande: 1000002 colonne per 0 "
@@ -223,7 +224,7 @@ TEST(Regressioni, SezioniSenzaColonneDiValoriHannoUnLimiteProprio)
     Riempi(tabella, 1);
     Riempi(riepilogo, 1);
     try {
-        ImportaArchi(DecodificaRighe(file(10'000, 1'000)), tabella, riepilogo, ',');
+        Dividi(ImportaArchi(DecodificaRighe(file(10'000, 1'000)), ','), tabella, riepilogo);
         FAIL() << "no failure";
     } catch (const Errore& e) {
         EXPECT_EQ(std::string(e.what()), "Il file descrive una tabella troppo grande: 10001 colonne per 1000 "
@@ -233,7 +234,7 @@ TEST(Regressioni, SezioniSenzaColonneDiValoriHannoUnLimiteProprio)
     EXPECT_EQ(Contenuto(riepilogo), "h0\n\nc0");
 
     // A small one of the same shape still imports: section numbers and empty figures.
-    ImportaArchi(DecodificaRighe(file(3, 2)), tabella, riepilogo, ',');
+    Dividi(ImportaArchi(DecodificaRighe(file(3, 2)), ','), tabella, riepilogo);
     EXPECT_EQ(Contenuto(tabella), "Intervallo [s]|Sezione|Sezione|Sezione\n1|1|2|3\n1|1|2|3");
     EXPECT_EQ(riepilogo.numeroRighe(), 3);
 }

@@ -1,5 +1,7 @@
 #include "analisi/ConfrontoRilievi.h"
 #include "ingresso/Importazione.h"
+#include "lettori/ImportaArchi.h"
+#include "lettori/ImportaVelocita.h"
 #include "lettori/Rilievi.h"
 #include "testo/Errore.h"
 #include "testo/Testo.h"
@@ -201,7 +203,8 @@ const std::string kRsz = "\nTabella\n\nFile: x\nCommento: y\nData: oggi\n\n"
 
 Griglie Importa(const std::string& byte, TipoFile tipo)
 {
-    return ImportaRighe(DecodificaRighe(byte), tipo, ',');
+    const ListaRighe righe = DecodificaRighe(byte);
+    return tipo == TipoFile::Velocita ? ImportaVelocita(righe, ',') : ImportaArchi(righe, ',');
 }
 
 EsitoConfronto Confronta(const Griglie& g, TipoFile tipo, const std::string& rilievi,

@@ -158,38 +158,6 @@ TEST(CalcolaStatisticheRun, SummaryWithoutVehicleColumnHasNoFigures)
     EXPECT_EQ(RigaDi(g, 0), (Riga{"1", " 1", "0", "", "", "", "", "", "", ""}));
 }
 
-TEST(CalcolaStatisticheRun, MismatchNamesTheFirstFileThatDiffers)
-{
-    const auto mes = [](const std::string& nome, const std::vector<std::string>& etichette) {
-        std::vector<Riga> righe;
-        for (std::size_t i = 0; i < etichette.size(); ++i)
-            righe.push_back({std::to_string(i + 1), "10", "50,000", "600,000", etichette[i]});
-        return Mes(nome, righe);
-    };
-    std::vector<RiepilogoRun> righe;
-    righe.push_back(mes("a.mes", {" 1", " 2"}));
-    righe.push_back(mes("b.mes", {" 1", " 2"}));
-    righe.push_back(mes("c.mes", {" 1"}));
-    righe.push_back(mes("d.mes", {" 1"}));
-    EXPECT_EQ(MessaggioDi(righe, TipoFile::Velocita),
-              "Il file \"c.mes\" non ha lo stesso numero di misure del file \"a.mes\" (1 invece di 2).");
-
-    std::vector<RiepilogoRun> etichette;
-    etichette.push_back(mes("a.mes", {" 1", " 2"}));
-    etichette.push_back(mes("b.mes", {" 1", " 5"}));
-    EXPECT_EQ(MessaggioDi(etichette, TipoFile::Velocita),
-              "La misura 2 del file \"b.mes\" ha un'etichetta diversa da quella del file \"a.mes\" "
-              "(\" 5\" invece di \" 2\").");
-
-    std::vector<RiepilogoRun> lunghezze;
-    lunghezze.push_back(Rsz("a.rsz", {{"1", "512,3", "75,000", "4", "", ""}}));
-    lunghezze.push_back(Rsz("b.rsz", {{"1", "512,30", "75,000", "4", "", ""}}));
-    lunghezze.push_back(Rsz("c.rsz", {{"1", "520", "75,000", "4", "", ""}}));
-    EXPECT_EQ(MessaggioDi(lunghezze, TipoFile::Archi),
-              "La sezione 1 del file \"c.rsz\" ha una lunghezza diversa da quella del file \"a.rsz\" "
-              "(\"520\" invece di \"512,3\").");
-}
-
 TEST(CalcolaStatisticheRun, RejectsBadSettingsAndCells)
 {
     std::vector<RiepilogoRun> run;

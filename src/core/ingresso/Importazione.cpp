@@ -1,39 +1,131 @@
 #include "ingresso/Importazione.h"
 
-#include "lettori/ImportaArchi.h"
 #include "lettori/ImportaLista.h"
-#include "lettori/ImportaVelocita.h"
+#include "run/UnioneRun.h"
+#include "testo/Errore.h"
 #include "testo/Testo.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
+#include <string_view>
+
+namespace marvento {
 
 namespace {
+
 #ifdef _WIN32
 constexpr const char* kSeparatoriCartella = "/\\";
 #else
 constexpr const char* kSeparatoriCartella = "/";
 #endif
+
+std::string TraVirgolette(std::string_view testo)
+{
+    return "\"" + std::string(testo) + "\"";
+}
+
+// "tutti .mes o tutti .rsz": the formats whose runs come one file each.
+std::string UnFilePerRun()
+{
+    std::string testo;
+    for (const Formato& formato : Formati())
+        if (!formato.tuttiIRun)
+            testo += std::string(testo.empty() ? "" : " o ") + "tutti " + formato.estensione;
+    return testo;
+}
+
+// The format told by name for files of kind tipo (a name of no format read as that kind).
+const Formato& FormatoPerNome(const Formato* dalNome, std::optional<TipoFile> tipo)
+{
+    if (tipo)
+        for (const Formato& formato : Formati())
+            if (formato.tabella == nullptr && formato.tipo == *tipo)
+                return formato;
+    return *dalNome;
+}
+
 } // namespace
 
-namespace marvento {
-
-std::optional<TipoFile> TipoDalNome(const std::string& percorso)
+const Formato& FormatoDellaLista(const ListaRighe& righe, std::optional<TipoFile> tipo)
 {
-    // What follows the name's last ".", as a hidden ".mes" has it too.
-    const std::size_t punto = percorso.find_last_of('.');
-    const std::size_t cartella = percorso.find_last_of(kSeparatoriCartella);
-    if (punto == std::string::npos || (cartella != std::string::npos && cartella > punto))
-        return std::nullopt;
-    std::string estensione = percorso.substr(punto);
-    for (char& c : estensione)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (estensione == ".mes")
-        return TipoFile::Velocita;
-    if (estensione == ".rsz")
-        return TipoFile::Archi;
-    return std::nullopt;
+    const IntestazioneLista intestazione = LeggiIntestazioneLista(righe);
+    const Formato* trovato = nullptr;
+    std::vector<const Formato*> liste;
+    for (const Formato& formato : Formati())
+        if (formato.tabella != nullptr) {
+            liste.push_back(&formato);
+            if (intestazione.tabella == formato.tabella)
+                trovato = &formato;
+        }
+    const std::string riga = " (riga " + std::to_string(intestazione.riga + 1) + ")";
+    if (trovato == nullptr) {
+        std::string lette;
+        for (std::size_t i = 0; i < liste.size(); ++i)
+            lette += std::string(i == 0                  ? ""
+                                 : i + 1 == liste.size() ? ", e "
+                                                         : ", ") +
+                     TraVirgolette(liste[i]->titolo) + ", con " + TraVirgolette(liste[i]->pulsante);
+        const std::string& nome = intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo;
+        throw Errore("La lista contiene la tabella " + TraVirgolette(nome) + riga +
+                     ", che Marvento non legge: si leggono " + lette);
+    }
+    if (tipo && trovato->tipo != *tipo)
+        throw Errore("La lista contiene la tabella " + TraVirgolette(trovato->titolo) + riga + ", " +
+                     trovato->contenuto + ": si apre con " + TraVirgolette(trovato->pulsante) + " (" +
+                     trovato->comando + ")");
+    return *trovato;
+}
+
+FileDaImportare Riconosci(const std::vector<std::string>& percorsi, std::optional<TipoFile> tipo)
+{
+    if (percorsi.empty())
+        throw Errore("Nessun file da importare");
+    const std::string& primo = percorsi.front();
+    if (!tipo && !NomeLetto(primo))
+        throw Errore(MessaggioFileNonLetto(primo));
+    FileDaImportare file;
+    file.percorsi = percorsi;
+    if (std::any_of(percorsi.begin(), percorsi.end(), NomeDiLista)) {
+        if (percorsi.size() > 1)
+            throw Errore("Una lista di risultati (.att) contiene gia' tutti i run dello scenario: si apre da "
+                         "sola, non insieme ad altri file");
+        file.righe = std::make_shared<const ListaRighe>(CaricaRighe(primo));
+        file.formato = &FormatoDellaLista(*file.righe, tipo);
+        return file;
+    }
+    const Formato* dalNome = FormatoDalNome(primo);
+    for (const std::string& percorso : percorsi)
+        if (FormatoDalNome(percorso) != dalNome)
+            throw Errore("I file " + TraVirgolette(primo) + " e " + TraVirgolette(percorso) +
+                         " non sono dello stesso tipo: i run di uno scenario sono " + UnFilePerRun());
+    file.formato = &FormatoPerNome(dalNome, tipo);
+    return file;
+}
+
+Griglie Importa(const FileDaImportare& file, char separatore, const OpzioniRun& opzioni)
+{
+    const Formato& formato = *file.formato;
+    if (file.righe)
+        return formato.leggi(*file.righe, separatore, opzioni);
+    const std::vector<std::string>& percorsi = file.percorsi;
+    if (percorsi.size() == 1)
+        return formato.leggi(CaricaRighe(percorsi.front()), separatore, opzioni);
+    const auto leggi = [&](std::size_t i) {
+        try {
+            return formato.leggi(CaricaRighe(percorsi[i]), separatore, opzioni);
+        } catch (const std::exception& e) {
+            throw Errore("Il file " + TraVirgolette(percorsi[i]) +
+                         " non si puo' importare: " + TestoBoxErrore(e));
+        }
+    };
+    return UnisciRun(percorsi, EtichetteRun(percorsi), leggi, formato.tipo, separatore, opzioni);
+}
+
+Griglie ImportaFile(const std::vector<std::string>& percorsi, std::optional<TipoFile> tipo, char separatore,
+                    const OpzioniRun& opzioni)
+{
+    return Importa(Riconosci(percorsi, tipo), separatore, opzioni);
 }
 
 std::vector<std::string> EtichetteRun(const std::vector<std::string>& percorsi)
@@ -56,32 +148,6 @@ std::vector<std::string> EtichetteRun(const std::vector<std::string>& percorsi)
         for (std::size_t i = 0; i < etichette.size(); ++i)
             etichette[i] = std::to_string(i + 1);
     return etichette;
-}
-
-Griglie ImportaRighe(const ListaRighe& righe, TipoFile tipo, char separatore)
-{
-    Griglie griglie;
-    if (tipo == TipoFile::Velocita)
-        ImportaVelocita(righe, griglie.tabella, griglie.riepilogo, separatore, ParoleVelocitaDelFile(righe),
-                        &griglie.righe);
-    else
-        ImportaArchi(righe, griglie.tabella, griglie.riepilogo, separatore, ParoleArchiDelFile(righe),
-                     &griglie.righe);
-    return griglie;
-}
-
-Griglie ImportaFile(const std::string& percorso, TipoFile tipo, char separatore)
-{
-    if (ELista(percorso))
-        return ImportaLista(CaricaRighe(percorso), tipo, separatore);
-    return ImportaRighe(CaricaRighe(percorso), tipo, separatore);
-}
-
-std::optional<TipoFile> TipoDelFile(const std::string& percorso)
-{
-    if (ELista(percorso))
-        return TipoDellaLista(percorso);
-    return TipoDalNome(percorso);
 }
 
 } // namespace marvento

@@ -134,9 +134,9 @@ const ParoleArchi& ParoleArchiDelFile(const ListaRighe& righe)
     return intestazioneInglese ? inglese : italiano;
 }
 
-void ImportaArchi(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore)
+Griglie ImportaArchi(const ListaRighe& righe, char separatore, const OpzioniRun&)
 {
-    ImportaArchi(righe, tabella, riepilogo, separatore, ParoleArchiDelFile(righe));
+    return ImportaArchi(righe, separatore, ParoleArchiDelFile(righe));
 }
 
 namespace {
@@ -345,9 +345,11 @@ void RiempiRighe(const ListaRighe& righe, int inizioDati, const std::vector<std:
 
 } // namespace
 
-void ImportaArchi(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore,
-                  const ParoleArchi& parole, std::vector<RigaRiepilogo>* righeRiepilogo)
+Griglie ImportaArchi(const ListaRighe& righe, char separatore, const ParoleArchi& parole)
 {
+    Griglie griglie;
+    Griglia& tabella = griglie.tabella;
+    Griglia& riepilogo = griglie.riepilogo;
     int inizioDati = 0;
     const ListaCampi intestazione = Intestazione(righe, parole, inizioDati);
     std::vector<int> righeSezione;
@@ -389,11 +391,10 @@ void ImportaArchi(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo,
         riepilogo.impostaCella(kLunghezzaReale, k, "");
         riepilogo.impostaCella(kTempoCorretto, k, "");
     }
-    if (righeRiepilogo != nullptr) {
-        IdentificaSezioni(righe, parole, righeSezione, inizioDati, s, *righeRiepilogo);
-        for (int k = 0; k < p; ++k)
-            (*righeRiepilogo)[static_cast<std::size_t>(k)].figure = figure[static_cast<std::size_t>(k)];
-    }
+    IdentificaSezioni(righe, parole, righeSezione, inizioDati, s, griglie.righe);
+    for (int k = 0; k < p; ++k)
+        griglie.righe[static_cast<std::size_t>(k)].figure = std::move(figure[static_cast<std::size_t>(k)]);
+    return griglie;
 }
 
 } // namespace marvento

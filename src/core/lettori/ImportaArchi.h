@@ -2,7 +2,7 @@
 // The link travel-time importer with its words: the keywords of the .rsz file and the headers that
 // the import writes, gathered in one table so that another language is read by the same algorithm.
 
-#include "modello/Griglia.h"
+#include "modello/Modello.h"
 #include "modello/RigaRiepilogo.h"
 #include "testo/ListaRighe.h"
 
@@ -59,17 +59,16 @@ inline constexpr long long kMassimoColonneTabellaArchi = 1'000'000;
 // stands for those cells, so such a table is bounded far lower (90 KB of file asked for 100 million).
 inline constexpr long long kMassimoCelleSoloSezioni = 10'000'000;
 
-// ImportaArchi (Importazione.h), which picks the table with ParoleArchiDelFile, with the words
-// of the given table. Fails with the messages of the text, number and grid rules, "Division by
-// zero" for a header line without section lines, "Integer overflow" for a vehicle total beyond
-// 32 bits, and an Italian message (both grids untouched) when the file has no header line or its
-// detail table would be too large. Given righeRiepilogo, it receives one entry per summary row:
-// the number of the section line, the section's name (from the names line, else the section
-// line's shortened one) and the figures.
-void ImportaArchi(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore,
-                  const ParoleArchi& parole, std::vector<RigaRiepilogo>* righeRiepilogo = nullptr);
+// The reader with the words of the given table. Fails with the messages of the text, number and
+// grid rules, "Division by zero" for a header line without section lines, "Integer overflow" for a
+// vehicle total beyond 32 bits, and an Italian message when the file has no header line or its
+// detail table would be too large. Griglie::righe holds per summary row the number of the section
+// line, the section's name (from the names line, else the section line's shortened one) and the
+// figures.
+Griglie ImportaArchi(const ListaRighe& righe, char separatore, const ParoleArchi& parole);
 
-// The reader with the words of the file's own language, into the grids given (fresh ones).
-void ImportaArchi(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore);
+// The reader of the format (ingresso/Formati.h), with the words of the file's own language. A file
+// holds one run: opzioni are not used.
+Griglie ImportaArchi(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni = {});
 
 } // namespace marvento

@@ -1,6 +1,8 @@
 #include "lettori/ImportaLista.h"
 
 #include "lettori/ScansioneLista.h"
+#include "run/UnioneRun.h"
+
 #include "modello/FigurePesate.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
@@ -9,8 +11,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -30,16 +30,13 @@ struct Tabella
     const char* nome;    // before the ":" of the header line
     const char* oggetto; // the column of the measurement's number
     const char* titolo;  // as the list's comment block calls it
-    const char* cosa;    // what it holds, for messages
-    const char* pulsante;
-    const char* comando;
 };
 
 constexpr Tabella kTabelle[] = {
     {TipoFile::Velocita, "DATACOLLECTIONMEASUREMENTEVALUATION", "DATACOLLECTIONMEASUREMENT",
-     "Data Collection Results", "delle velocita' sezioni", "Apri File Velocita'", "marvento-cli mes"},
+     "Data Collection Results"},
     {TipoFile::Archi, "VEHICLETRAVELTIMEMEASUREMENTEVALUATION", "VEHICLETRAVELTIMEMEASUREMENT",
-     "Vehicle Travel Time Results", "dei tempi di percorrenza", "Apri File Archi", "marvento-cli rsz"},
+     "Vehicle Travel Time Results"},
 };
 
 const Tabella& TabellaDi(TipoFile tipo)
@@ -60,19 +57,6 @@ std::string Riga(int indice)
 std::string TraVirgolette(std::string_view testo)
 {
     return "\"" + std::string(testo) + "\"";
-}
-
-// The kind of the table, or a message that names it and says where ours are opened.
-TipoFile TipoDi(const IntestazioneLista& intestazione)
-{
-    for (const Tabella& tabella : kTabelle)
-        if (intestazione.tabella == tabella.nome)
-            return tabella.tipo;
-    const std::string nome = intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo;
-    throw Errore("La lista contiene la tabella " + CellaPerMessaggio(nome) + " (riga " +
-                 Riga(intestazione.riga) + "), che Marvento non legge: si leggono \"" + kTabelle[0].titolo +
-                 "\", con \"" + kTabelle[0].pulsante + "\", e \"" + kTabelle[1].titolo + "\", con \"" +
-                 kTabelle[1].pulsante + "\"");
 }
 
 // The program's words for the attributes of the two tables.
@@ -371,38 +355,9 @@ void Indicizza(std::vector<RigaDati>& dati, Dati& d)
 
 } // namespace
 
-bool ELista(const std::string& percorso)
+IntestazioneLista LeggiIntestazioneLista(const ListaRighe& righe)
 {
-    if (percorso.size() < 4)
-        return false;
-    return Maiuscole(percorso.substr(percorso.size() - 4)) == ".ATT";
-}
-
-TipoFile TipoDellaLista(const ListaRighe& righe)
-{
-    return TipoDi(CercaIntestazioneLista(righe));
-}
-
-TipoFile TipoDellaLista(const std::string& percorso)
-{
-    // The header line follows a comment block of a few dozen lines: the first megabyte holds it.
-    constexpr std::streamsize kInizio = 1 << 20;
-    std::ifstream file(std::filesystem::u8path(percorso), std::ios::binary);
-    std::string inizio(static_cast<std::size_t>(kInizio), '\0');
-    if (file.is_open()) {
-        file.read(inizio.data(), kInizio);
-        inizio.resize(static_cast<std::size_t>(file.gcount()));
-        inizio.resize(std::min(inizio.size(), inizio.find_last_of('\n')));
-        std::optional<IntestazioneLista> trovata;
-        try {
-            trovata = CercaIntestazioneLista(DecodificaRighe(inizio));
-        } catch (const Errore&) {
-            // Not in the beginning: told by the whole file below, with its messages.
-        }
-        if (trovata)
-            return TipoDi(*trovata);
-    }
-    return TipoDellaLista(CaricaRighe(percorso));
+    return CercaIntestazioneLista(righe);
 }
 
 namespace {
@@ -603,13 +558,10 @@ ListaRisultati::ListaRisultati(const ListaRighe& righe, TipoFile tipo, char sepa
     d.righe = &righe;
     d.separatore = separatore;
     const IntestazioneLista intestazione = CercaIntestazioneLista(righe);
-    const TipoFile trovato = TipoDi(intestazione);
-    if (trovato != tipo) {
-        const Tabella& sua = TabellaDi(trovato);
-        throw Errore("La lista contiene la tabella " + TraVirgolette(sua.titolo) + " (riga " +
-                     Riga(intestazione.riga) + "), " + sua.cosa + ": si apre con \"" + sua.pulsante + "\" (" +
-                     sua.comando + ")");
-    }
+    // The door has told the list's format by this table already; a caller that has not is told.
+    if (intestazione.tabella != TabellaDi(tipo).nome)
+        throw Errore("La lista contiene la tabella " + CellaPerMessaggio(intestazione.tabella) + " (riga " +
+                     Riga(intestazione.riga) + "), non " + TraVirgolette(TabellaDi(tipo).titolo));
     d.tabella = &TabellaDi(tipo);
     d.scansione = std::make_unique<ScansioneLista>(righe, intestazione);
     TrovaColonne(intestazione.riga, d);
@@ -643,6 +595,20 @@ Griglie ListaRisultati::run(int run) const
     RiempiRiepilogo(*dati_, tagliato, run, griglie);
     griglie.celleVuoteSenzaVeicoli = true;
     return griglie;
+}
+
+Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni)
+{
+    const ListaRisultati lista(righe, tipo, separatore);
+    std::vector<std::string> nomi;
+    std::vector<std::string> etichette;
+    for (int r = 0; r < lista.numeroRun(); ++r) {
+        nomi.push_back("run " + lista.etichettaRun(r));
+        etichette.push_back(lista.etichettaRun(r));
+    }
+    return UnisciRun(
+        nomi, etichette, [&](std::size_t i) { return lista.run(static_cast<int>(i)); }, tipo, separatore,
+        opzioni);
 }
 
 } // namespace marvento

@@ -5,7 +5,8 @@
 // vehicle travel time results (as a .rsz). The reader lays each run out as the readers of those
 // files do, so that everything after the import works on a list as on them.
 
-#include "ingresso/Importazione.h"
+#include "lettori/ScansioneLista.h"
+#include "modello/Modello.h"
 #include "testo/ListaRighe.h"
 
 #include <memory>
@@ -14,17 +15,17 @@
 
 namespace marvento {
 
-// True for a name that ends with ".att", letter case ignored.
-bool ELista(const std::string& percorso);
+// The header line of a list (the line that begins with "$" and names the table before ":"): its
+// index, the table's name in capitals and its title from the comment block ("* Table: ..."), empty
+// when there is none (IntestazioneLista, ScansioneLista.h). Fails with an Italian message on a list
+// without header line, or one that holds a NUL byte.
+IntestazioneLista LeggiIntestazioneLista(const ListaRighe& righe);
 
-// The kind of the list's table, told by its header line (the line that begins with "$" and names
-// the table before ":"). Fails with an Italian message on a list without header line and on a
-// table that is not one of ours, naming it.
-TipoFile TipoDellaLista(const ListaRighe& righe);
-
-// The same for the list in a file: its beginning is read, the whole file only when the header
-// line is not in it. Fails as CaricaRighe and as above.
-TipoFile TipoDellaLista(const std::string& percorso);
+// The list's table of kind tipo read into one pair of grids: a list of one run gives the tables of
+// one .mes or .rsz file, a list of several runs those of several files of one scenario (each run
+// laid out by ListaRisultati, then pooled by UnisciRun; the "Run" column holds the list's run
+// numbers). Fails with ListaRisultati's messages; the messages of a run name it as "run N".
+Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni = {});
 
 // A list refused as too large: no network has a million columns, and 200 million cells are some
 // gigabytes of grid.

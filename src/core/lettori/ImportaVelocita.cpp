@@ -67,9 +67,9 @@ const ParoleVelocita& ParoleVelocitaDelFile(const ListaRighe& righe)
     return intestazioneInglese ? inglese : italiano;
 }
 
-void ImportaVelocita(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore)
+Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const OpzioniRun&)
 {
-    ImportaVelocita(righe, tabella, riepilogo, separatore, ParoleVelocitaDelFile(righe));
+    return ImportaVelocita(righe, separatore, ParoleVelocitaDelFile(righe));
 }
 
 namespace {
@@ -275,7 +275,7 @@ void IdentificaMisure(const ListaRighe& righe, const Struttura& s, const ParoleV
 // the figures that need it empty rather than failing on its absence.
 void RiempiRiepilogo(const ListaRighe& righe, const Struttura& s, const Griglia& tabella, char separatore,
                      const ParoleVelocita& parole, Griglia& riepilogo,
-                     std::vector<RigaRiepilogo>* righeRiepilogo)
+                     std::vector<RigaRiepilogo>& righeRiepilogo)
 {
     using namespace riepilogo_velocita;
     const int p = static_cast<int>(s.righeMisura.size());
@@ -324,18 +324,18 @@ void RiempiRiepilogo(const ListaRighe& righe, const Struttura& s, const Griglia&
         DividiCampi(righe.riga(s.righeMisura[static_cast<std::size_t>(k)]), ':', campi);
         riepilogo.impostaCella(kSezione, k, SostituisciTesto(campi.campo(1), parole.fraseSezione, ""));
     }
-    if (righeRiepilogo != nullptr)
-        IdentificaMisure(righe, s, parole, std::move(figure), *righeRiepilogo);
+    IdentificaMisure(righe, s, parole, std::move(figure), righeRiepilogo);
 }
 
 } // namespace
 
-void ImportaVelocita(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore,
-                     const ParoleVelocita& parole, std::vector<RigaRiepilogo>* righeRiepilogo)
+Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const ParoleVelocita& parole)
 {
     const Struttura struttura = CercaStruttura(righe, parole);
-    RiempiTabella(righe, struttura, separatore, parole, tabella);
-    RiempiRiepilogo(righe, struttura, tabella, separatore, parole, riepilogo, righeRiepilogo);
+    Griglie griglie;
+    RiempiTabella(righe, struttura, separatore, parole, griglie.tabella);
+    RiempiRiepilogo(righe, struttura, griglie.tabella, separatore, parole, griglie.riepilogo, griglie.righe);
+    return griglie;
 }
 
 } // namespace marvento

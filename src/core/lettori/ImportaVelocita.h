@@ -2,7 +2,7 @@
 // The section-speed importer with its words: the keywords of the .mes file and the headers that
 // the import writes, gathered in one table so that another language is read by the same algorithm.
 
-#include "modello/Griglia.h"
+#include "modello/Modello.h"
 #include "modello/RigaRiepilogo.h"
 #include "testo/ListaRighe.h"
 
@@ -52,17 +52,15 @@ const ParoleVelocita& ParoleVelocitaDelFile(const ListaRighe& righe);
 inline constexpr long long kMassimoColonneTabellaVelocita = 1'000'000;
 inline constexpr long long kMassimoCelleTabellaVelocita = 2'000'000'000;
 
-// ImportaVelocita (Importazione.h), which picks the table with ParoleVelocitaDelFile, with the
-// words of the given table. Numbers copied from the file take separatore as their decimal
-// separator. Fails with the messages of the text, number and grid rules, "Integer overflow" for
-// a vehicle total beyond 32 bits, and an Italian message (both grids untouched) when the file
-// has no header line, has data but no measurement line, or its detail table would be too large.
-// Other failures leave the grids as far as the import got. Given righeRiepilogo, it receives one
-// entry per summary row: the number and the label of the measurement line, and the figures.
-void ImportaVelocita(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore,
-                     const ParoleVelocita& parole, std::vector<RigaRiepilogo>* righeRiepilogo = nullptr);
+// The reader with the words of the given table. Numbers copied from the file take separatore as
+// their decimal separator. Fails with the messages of the text, number and grid rules, "Integer
+// overflow" for a vehicle total beyond 32 bits, and an Italian message when the file has no header
+// line, has data but no measurement line, or its detail table would be too large. Griglie::righe
+// holds per summary row the number and the label of the measurement line, and the figures.
+Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const ParoleVelocita& parole);
 
-// The reader with the words of the file's own language, into the grids given (fresh ones).
-void ImportaVelocita(const ListaRighe& righe, Griglia& tabella, Griglia& riepilogo, char separatore);
+// The reader of the format (ingresso/Formati.h), with the words of the file's own language. A file
+// holds one run: opzioni are not used.
+Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni = {});
 
 } // namespace marvento

@@ -30,6 +30,9 @@ struct Griglie
     // The runs in the tables: 1 for a file of one run; with more, the detail table begins with the
     // "Run" column and the summary holds the statistics over runs.
     int numeroRun = 1;
+    // With several runs, each run's own summary, from which the statistics over runs are worked
+    // out again when their options change (run/UnioneRun.h); empty for one run.
+    std::vector<Griglia> riepiloghiRun;
     // What the user must know about the figures beyond the grids (a list of the simulator's means
     // over runs only): the window shows it, the tool prints it. Empty for most files.
     std::string nota;
@@ -40,6 +43,10 @@ struct OpzioniRun
 {
     double confidenza = 0.95; // of the confidence interval, strictly between 0 and 1
     double tolleranza = 0.05; // the half-width allowed, as a share of the mean
+    // The summaries alone, as the tool's statistics over runs want them: the runs' detail tables
+    // are neither kept nor compared, so runs whose tables differ in their columns (an English and
+    // an Italian file of the same network) still pool.
+    bool soloRiepiloghi = false;
     // The nodes without signals, by number: their level of service follows the thresholds of
     // unsignalised intersections. Every other node is signalised.
     std::vector<std::string> nodiNonSemaforizzati = {};

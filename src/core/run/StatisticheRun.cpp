@@ -1,10 +1,8 @@
 #include "run/StatisticheRun.h"
 
-#include "ingresso/Importazione.h"
-#include "lettori/ImportaLista.h"
+#include "modello/Modello.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
-#include "testo/Testo.h"
 
 #include <boost/math/distributions/students_t.hpp>
 
@@ -49,54 +47,6 @@ ColonneRiepilogo Colonne(TipoFile tipo)
             "Lunghezza [m]"};
 }
 
-std::string TraVirgolette(const std::string& testo)
-{
-    return "\"" + testo + "\"";
-}
-
-// Lengths written with different padding or digits ("512,3" / "512,30") are the same length.
-bool StessaLunghezza(std::string_view a, std::string_view b, char separatore)
-{
-    if (a == b)
-        return true;
-    try {
-        return LeggiDecimale(a, separatore) == LeggiDecimale(b, separatore);
-    } catch (const Errore&) {
-        return false;
-    }
-}
-
-void ControllaCorrispondenza(const std::vector<RiepilogoRun>& run, TipoFile tipo, char separatore)
-{
-    const ColonneRiepilogo colonne = Colonne(tipo);
-    const RiepilogoRun& primo = run.front();
-    const int righe = primo.riepilogo.numeroRighe();
-    for (std::size_t i = 1; i < run.size(); ++i) {
-        const RiepilogoRun& altro = run[i];
-        if (altro.riepilogo.numeroRighe() != righe) {
-            throw Errore("Il file " + TraVirgolette(altro.nomeFile) + " non ha lo stesso numero di " +
-                         (tipo == TipoFile::Velocita ? "misure" : "sezioni") + " del file " +
-                         TraVirgolette(primo.nomeFile) + " (" +
-                         std::to_string(altro.riepilogo.numeroRighe()) + " invece di " +
-                         std::to_string(righe) + ").");
-        }
-        for (int r = 0; r < righe; ++r) {
-            const std::string_view atteso = primo.riepilogo.cella(colonne.etichetta, r);
-            const std::string_view trovato = altro.riepilogo.cella(colonne.etichetta, r);
-            const bool uguali =
-                tipo == TipoFile::Velocita ? atteso == trovato : StessaLunghezza(atteso, trovato, separatore);
-            if (!uguali) {
-                throw Errore("La " + std::string(colonne.nomeRiga) + " " + std::to_string(r + 1) +
-                             " del file " + TraVirgolette(altro.nomeFile) + " ha " +
-                             (tipo == TipoFile::Velocita ? "un'etichetta diversa" : "una lunghezza diversa") +
-                             " da quella del file " + TraVirgolette(primo.nomeFile) + " (" +
-                             TraVirgolette(std::string(trovato)) + " invece di " +
-                             TraVirgolette(std::string(atteso)) + ").");
-            }
-        }
-    }
-}
-
 struct Valori
 {
     std::vector<double> figure;
@@ -128,23 +78,6 @@ Valori RaccogliValori(const std::vector<RiepilogoRun>& run, const ColonneRiepilo
 }
 
 } // namespace
-
-RiepilogoRun ImportaRun(const std::string& percorso, TipoFile tipo, char separatore)
-{
-    return RiepilogoRun{percorso, ImportaFile(percorso, tipo, separatore).riepilogo};
-}
-
-std::vector<RiepilogoRun> ImportaRunDellaLista(const std::string& percorso, const std::string& nome,
-                                               char separatore, TipoFile& tipo)
-{
-    const ListaRighe righe = CaricaRighe(percorso);
-    tipo = TipoDellaLista(righe);
-    const ListaRisultati lista(righe, tipo, separatore);
-    std::vector<RiepilogoRun> run;
-    for (int r = 0; r < lista.numeroRun(); ++r)
-        run.push_back({nome + " (run " + lista.etichettaRun(r) + ")", lista.run(r).riepilogo});
-    return run;
-}
 
 double QuantileStudent(double confidenza, int gradi)
 {
@@ -223,7 +156,6 @@ Griglia CalcolaStatisticheRun(const std::vector<RiepilogoRun>& run, TipoFile tip
         throw Errore("Il livello di confidenza deve essere compreso tra 0 e 1.");
     if (!(tolleranza > 0.0) || !std::isfinite(tolleranza))
         throw Errore("La tolleranza deve essere maggiore di 0.");
-    ControllaCorrispondenza(run, tipo, separatore);
 
     const ColonneRiepilogo colonne = Colonne(tipo);
     const Griglia& primo = run.front().riepilogo;

@@ -18,15 +18,6 @@ struct RiepilogoRun
     Griglia riepilogo;
 };
 
-// Reads the file and imports it exactly as the window's button does, on fresh grids.
-// Fails with the messages of CaricaRighe and of the importer.
-RiepilogoRun ImportaRun(const std::string& percorso, TipoFile tipo, char separatore);
-
-// The runs of a result list (.att), each summed up as a file of one run would be; tipo receives
-// the list's table. The runs are named "NOME (run N)". Fails as CaricaRighe and ListaRisultati.
-std::vector<RiepilogoRun> ImportaRunDellaLista(const std::string& percorso, const std::string& nome,
-                                               char separatore, TipoFile& tipo);
-
 // Two-sided Student's t quantile: the t with gradi degrees of freedom (>= 1) that leaves
 // (1 - confidenza) / 2 in the upper tail; confidenza strictly between 0 and 1.
 double QuantileStudent(double confidenza, int gradi);
@@ -46,9 +37,9 @@ int RunNecessari(int n, double media, double devStd, double confidenza, double t
 // empty) has no figure and is left out of that row; the vehicle mean is taken over every run
 // that has a vehicle total, zero included. Figures that need more runs than the row has are
 // empty. Cells of the summaries are read with separatore and results written with it.
-// Fails with an Italian message naming the first file whose summary differs from the first
-// one in row count, labels or lengths; with no run at all; with confidenza outside (0, 1)
-// or tolleranza not above 0; with the number rules' messages for a cell that does not parse.
+// The summaries must have the first one's rows (UnisciRun checks them). Fails with an Italian
+// message with no run at all, with confidenza outside (0, 1) or tolleranza not above 0, and with
+// the number rules' messages for a cell that does not parse.
 Griglia CalcolaStatisticheRun(const std::vector<RiepilogoRun>& run, TipoFile tipo, double confidenza,
                               double tolleranza, char separatore);
 

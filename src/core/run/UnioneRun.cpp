@@ -1,13 +1,12 @@
 // Several runs of one scenario in one pair of grids: each file (or each run of a result list) is
 // imported as it would be alone, then the detail tables are put one after the other and the
 // summaries pooled.
-#include "ingresso/Importazione.h"
-#include "lettori/ImportaLista.h"
+#include "run/UnioneRun.h"
+
 #include "run/StatisticheRun.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 #include "testo/Parallelo.h"
-#include "testo/Testo.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -28,37 +27,34 @@ std::string TraVirgolette(std::string_view testo)
     return "\"" + std::string(testo) + "\"";
 }
 
-// Files of one scenario are all .mes or all .rsz; a name of neither kind is left to its reader.
-void ControllaTipi(const std::vector<std::string>& percorsi)
+// Lengths written with different padding or digits ("512,3" / "512,30") are the same length.
+bool StessaLunghezza(std::string_view a, std::string_view b, char separatore)
 {
-    const std::optional<TipoFile> primo = TipoDalNome(percorsi.front());
-    for (const std::string& percorso : percorsi)
-        if (TipoDalNome(percorso) != primo)
-            throw Errore("I file " + TraVirgolette(percorsi.front()) + " e " + TraVirgolette(percorso) +
-                         " non sono dello stesso tipo: i run di uno scenario sono tutti .mes o tutti .rsz");
-}
-
-Griglie ImportaUno(const std::string& percorso, TipoFile tipo, char separatore)
-{
+    if (a == b)
+        return true;
     try {
-        return ImportaFile(percorso, tipo, separatore);
-    } catch (const std::exception& e) {
-        throw Errore("Il file " + TraVirgolette(percorso) + " non si puo' importare: " + TestoBoxErrore(e));
+        return LeggiDecimale(a, separatore) == LeggiDecimale(b, separatore);
+    } catch (const Errore&) {
+        return false;
     }
 }
 
-// The runs of one scenario have the same measurements or sections and the same columns.
-void ControllaStruttura(const Griglia& primaTabella, int righe, const Griglie& run,
-                        const std::string& nomePrimo, const std::string& nome, TipoFile tipo)
+// The runs of one scenario have the same measurements or sections (as many, with the same labels
+// or lengths) and the same columns.
+void ControllaStruttura(const Griglia& primaTabella, const Griglia& primoRiepilogo, const Griglie& run,
+                        const std::string& nomePrimo, const std::string& nome, TipoFile tipo, char separatore,
+                        bool tabelle)
 {
+    const bool velocita = tipo == TipoFile::Velocita;
     const std::string coppia = " del file " + TraVirgolette(nome) + " e del file " + TraVirgolette(nomePrimo);
+    const int righe = primoRiepilogo.numeroRighe();
     if (run.riepilogo.numeroRighe() != righe)
-        throw Errore(std::string("Il numero di ") + (tipo == TipoFile::Velocita ? "misure" : "sezioni") +
-                     coppia + " e' diverso (" + std::to_string(run.riepilogo.numeroRighe()) + " invece di " +
+        throw Errore(std::string("Il numero di ") + (velocita ? "misure" : "sezioni") + coppia +
+                     " e' diverso (" + std::to_string(run.riepilogo.numeroRighe()) + " invece di " +
                      std::to_string(righe) + ")");
     const Griglia& tabella = run.tabella;
-    const int colonne = primaTabella.numeroColonne();
-    if (tabella.numeroColonne() != colonne)
+    const int colonne = tabelle ? primaTabella.numeroColonne() : 0;
+    if (tabelle && tabella.numeroColonne() != colonne)
         throw Errore("Il numero di colonne" + coppia + " e' diverso (" +
                      std::to_string(tabella.numeroColonne()) + " invece di " + std::to_string(colonne) + ")");
     for (int c = 0; c < colonne; ++c)
@@ -66,6 +62,18 @@ void ControllaStruttura(const Griglia& primaTabella, int righe, const Griglie& r
             throw Errore("Le colonne" + coppia + " sono diverse: la colonna " + std::to_string(c + 1) +
                          " e' " + TraVirgolette(tabella.intestazione(c)) + " invece di " +
                          TraVirgolette(primaTabella.intestazione(c)));
+    const int colonna = velocita ? riepilogo_velocita::kSezione : riepilogo_archi::kLunghezza;
+    for (int r = 0; r < righe; ++r) {
+        const std::string_view atteso = primoRiepilogo.cella(colonna, r);
+        const std::string_view trovato = run.riepilogo.cella(colonna, r);
+        if (velocita ? atteso == trovato : StessaLunghezza(atteso, trovato, separatore))
+            continue;
+        throw Errore(std::string(velocita ? "La misura " : "La sezione ") + std::to_string(r + 1) +
+                     " del file " + TraVirgolette(nome) + " ha " +
+                     (velocita ? "un'etichetta diversa" : "una lunghezza diversa") + " da quella del file " +
+                     TraVirgolette(nomePrimo) + " (" + TraVirgolette(trovato) + " invece di " +
+                     TraVirgolette(atteso) + ")");
+    }
 }
 
 // Each run's summary and rows, once its detail table has gone into the one of all runs.
@@ -117,6 +125,24 @@ std::vector<RigaRiepilogo> RigheUnite(const std::vector<Run>& run)
 // number, label and mean of vehicles are in the summary already.
 constexpr int kColonneStatistiche[] = {2, 4, 5, 6, 7, 8, 9};
 
+// The statistics over the runs' summaries into the columns from prima on, headers included.
+void ScriviStatistiche(const std::vector<Griglia>& riepiloghi, int prima, TipoFile tipo, char separatore,
+                       const OpzioniRun& opzioni, Griglia& riepilogo)
+{
+    std::vector<RiepilogoRun> run;
+    for (const Griglia& uno : riepiloghi)
+        run.push_back({{}, uno});
+    const Griglia statistiche =
+        CalcolaStatisticheRun(run, tipo, opzioni.confidenza, opzioni.tolleranza, separatore);
+    for (std::size_t i = 0; i < std::size(kColonneStatistiche); ++i) {
+        const int colonna = kColonneStatistiche[i];
+        const int nuova = prima + static_cast<int>(i);
+        riepilogo.impostaIntestazione(nuova, statistiche.intestazione(colonna));
+        for (int r = 0; r < riepilogo.numeroRighe(); ++r)
+            riepilogo.impostaCella(nuova, r, statistiche.cella(colonna, r));
+    }
+}
+
 // The summary of the first run with the pooled figures in place, then the statistics over runs,
 // then the measurement's or section's own number and name.
 Griglia RiepilogoUnito(const std::vector<Run>& run, const std::vector<RigaRiepilogo>& righeUnite,
@@ -125,12 +151,6 @@ Griglia RiepilogoUnito(const std::vector<Run>& run, const std::vector<RigaRiepil
     const bool velocita = tipo == TipoFile::Velocita;
     const int colonnaVeicoli = velocita ? riepilogo_velocita::kVeicoli : riepilogo_archi::kVeicoli;
     const int colonnaFigura = velocita ? riepilogo_velocita::kVelocita : riepilogo_archi::kTempoMedio;
-
-    std::vector<RiepilogoRun> riepiloghi;
-    for (const Run& uno : run)
-        riepiloghi.push_back(uno.riepilogo);
-    const Griglia statistiche =
-        CalcolaStatisticheRun(riepiloghi, tipo, opzioni.confidenza, opzioni.tolleranza, separatore);
 
     Griglia riepilogo = run.front().riepilogo.riepilogo;
     const int righe = riepilogo.numeroRighe();
@@ -151,13 +171,12 @@ Griglia RiepilogoUnito(const std::vector<Run>& run, const std::vector<RigaRiepil
     }
 
     const int prima = riepilogo.numeroColonne();
-    for (const int colonna : kColonneStatistiche) {
+    for (std::size_t i = 0; i < std::size(kColonneStatistiche); ++i)
         riepilogo.aggiungiColonna();
-        const int nuova = riepilogo.numeroColonne() - 1;
-        riepilogo.impostaIntestazione(nuova, statistiche.intestazione(colonna));
-        for (int r = 0; r < righe; ++r)
-            riepilogo.impostaCella(nuova, r, statistiche.cella(colonna, r));
-    }
+    std::vector<Griglia> riepiloghi;
+    for (const Run& uno : run)
+        riepiloghi.push_back(uno.riepilogo.riepilogo);
+    ScriviStatistiche(riepiloghi, prima, tipo, separatore, opzioni, riepilogo);
     for (const char* intestazione : {"Numero", "Nome"}) {
         riepilogo.aggiungiColonna();
         riepilogo.impostaIntestazione(riepilogo.numeroColonne() - 1, intestazione);
@@ -173,16 +192,12 @@ Griglia RiepilogoUnito(const std::vector<Run>& run, const std::vector<RigaRiepil
 
 } // namespace
 
-namespace {
-
-// The runs of one scenario in one pair of grids: leggi(i) gives run i's grids (a few runs are read
-// at once, one per processor) and each run's table goes below the first one's as soon as it is
-// read, so that only a few runs are held twice at a time. nomi name the runs in messages,
-// etichette in the "Run" column. Failures are taken in the order of the runs.
-template <typename Leggi>
 Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::string>& etichette,
-                  Leggi leggi, TipoFile tipo, char separatore, const OpzioniRun& opzioni)
+                  const std::function<Griglie(std::size_t)>& leggi, TipoFile tipo, char separatore,
+                  const OpzioniRun& opzioni)
 {
+    if (nomi.size() == 1)
+        return leggi(0);
     Griglie insieme;
     std::vector<Run> run;
     const std::size_t aOgniGiro = static_cast<std::size_t>(ProcessoriDisponibili());
@@ -204,58 +219,69 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
             Griglie& uno = letti[i];
             const int righeTabella = uno.tabella.numeroRighe();
             if (run.empty()) {
-                insieme.tabella = std::move(uno.tabella);
+                if (!opzioni.soloRiepiloghi)
+                    insieme.tabella = std::move(uno.tabella);
                 insieme.celleVuoteSenzaVeicoli = uno.celleVuoteSenzaVeicoli;
             } else {
-                ControllaStruttura(insieme.tabella, run.front().riepilogo.riepilogo.numeroRighe(), uno,
-                                   nomi.front(), nomi[primo + i], tipo);
-                insieme.tabella.accodaRighe(uno.tabella);
+                ControllaStruttura(insieme.tabella, run.front().riepilogo.riepilogo, uno, nomi.front(),
+                                   nomi[primo + i], tipo, separatore, !opzioni.soloRiepiloghi);
+                if (!opzioni.soloRiepiloghi)
+                    insieme.tabella.accodaRighe(uno.tabella);
             }
             run.push_back(Tieni(nomi[primo + i], uno, righeTabella));
             uno = Griglie();
         }
     }
-    ColonnaRun(run, etichette, insieme.tabella);
+    if (!opzioni.soloRiepiloghi)
+        ColonnaRun(run, etichette, insieme.tabella);
     insieme.righe = RigheUnite(run);
     insieme.riepilogo = RiepilogoUnito(run, insieme.righe, tipo, separatore, opzioni);
+    insieme.numeroRun = static_cast<int>(run.size());
+    for (Run& uno : run)
+        insieme.riepiloghiRun.push_back(std::move(uno.riepilogo.riepilogo));
     return insieme;
 }
 
-} // namespace
-
-Griglie ImportaFile(const std::vector<std::string>& percorsi, TipoFile tipo, char separatore,
-                    const OpzioniRun& opzioni)
+void RicalcolaStatisticheRun(Griglie& griglie, TipoFile tipo, char separatore, const OpzioniRun& opzioni)
 {
-    if (percorsi.empty())
-        throw Errore("Nessun file da importare");
-    if (std::any_of(percorsi.begin(), percorsi.end(), ELista)) {
-        if (percorsi.size() > 1)
-            throw Errore("Una lista di risultati (.att) contiene gia' tutti i run dello scenario: si apre da "
-                         "sola, non insieme ad altri file");
-        return ImportaLista(CaricaRighe(percorsi.front()), tipo, separatore, opzioni);
-    }
-    if (percorsi.size() == 1)
-        return ImportaFile(percorsi.front(), tipo, separatore);
-    ControllaTipi(percorsi);
-    return UnisciRun(
-        percorsi, EtichetteRun(percorsi),
-        [&](std::size_t i) { return ImportaUno(percorsi[i], tipo, separatore); }, tipo, separatore, opzioni);
+    if (griglie.riepiloghiRun.size() < 2)
+        return;
+    // The statistics stand where the pooling put them, right after the first run's own columns.
+    const int prima = griglie.riepiloghiRun.front().numeroColonne();
+    Griglia riepilogo = griglie.riepilogo;
+    ScriviStatistiche(griglie.riepiloghiRun, prima, tipo, separatore, opzioni, riepilogo);
+    griglie.riepilogo = std::move(riepilogo);
 }
 
-Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni)
+Griglia TabellaStatisticheRun(const Griglie& griglie, TipoFile tipo)
 {
-    const ListaRisultati lista(righe, tipo, separatore);
-    if (lista.numeroRun() == 1)
-        return lista.run(0);
-    std::vector<std::string> nomi;
-    std::vector<std::string> etichette;
-    for (int r = 0; r < lista.numeroRun(); ++r) {
-        nomi.push_back("run " + lista.etichettaRun(r));
-        etichette.push_back(lista.etichettaRun(r));
+    const bool velocita = tipo == TipoFile::Velocita;
+    const Griglia& riepilogo = griglie.riepilogo;
+    const int prima = griglie.riepiloghiRun.empty() ? 0 : griglie.riepiloghiRun.front().numeroColonne();
+    if (griglie.numeroRun < 2 ||
+        riepilogo.numeroColonne() < prima + static_cast<int>(std::size(kColonneStatistiche)))
+        throw Errore("Il riepilogo non contiene le statistiche tra i run: ne servono almeno due");
+    const int etichetta = velocita ? riepilogo_velocita::kSezione : riepilogo_archi::kLunghezza;
+    const int veicoli = velocita ? riepilogo_velocita::kVeicoli : riepilogo_archi::kVeicoli;
+    // Number, label or length, runs with a figure, mean of vehicles, then the other statistics.
+    std::vector<std::pair<int, std::string>> colonne = {
+        {velocita ? riepilogo_velocita::kMisura : riepilogo_archi::kSezione, velocita ? "Misura" : "Sezione"},
+        {etichetta, velocita ? "Etichetta" : riepilogo.intestazione(etichetta)},
+        {prima, ""},
+        {veicoli, "Veicoli medi"}};
+    for (int i = 1; i < static_cast<int>(std::size(kColonneStatistiche)); ++i)
+        colonne.emplace_back(prima + i, "");
+    Griglia tabella;
+    PreparaGriglia(tabella, riepilogo.numeroRighe(), static_cast<int>(colonne.size()), false);
+    for (std::size_t c = 0; c < colonne.size(); ++c) {
+        const auto& [da, intestazione] = colonne[c];
+        const int colonna = static_cast<int>(c);
+        tabella.impostaIntestazione(colonna,
+                                    intestazione.empty() ? riepilogo.intestazione(da) : intestazione);
+        for (int r = 0; r < riepilogo.numeroRighe(); ++r)
+            tabella.impostaCella(colonna, r, riepilogo.cella(da, r));
     }
-    return UnisciRun(
-        nomi, etichette, [&](std::size_t i) { return lista.run(static_cast<int>(i)); }, tipo, separatore,
-        opzioni);
+    return tabella;
 }
 
 } // namespace marvento

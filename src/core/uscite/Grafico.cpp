@@ -124,6 +124,10 @@ void ModelloGrafico::CalcolaEstremi()
             xs.push_back(p.x);
             ys.push_back(p.y);
         }
+    if (intervalloMedia) {
+        ys.push_back(intervalloMedia->basso);
+        ys.push_back(intervalloMedia->alto);
+    }
     asseInferiore.CalcolaEstremi(xs);
     asseSinistro.CalcolaEstremi(ys);
 }

@@ -2,6 +2,7 @@
 // The trend chart as data: title, legend flag, two axes with their automatic ends, one line series.
 // The window draws this model; every rule about what the chart shows lives here, free of any toolkit.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,16 @@ class AsseGrafico
 // put in order when a fixed minimum stands above the data's maximum.
 std::pair<double, double> EstremiVisibili(const AsseGrafico& asse);
 
+// The confidence interval of the mean of several runs at one X: where the runs have one interval
+// each, the chart shows it as a bar.
+struct IntervalloMedia
+{
+    double x = 0.0;
+    double basso = 0.0;
+    double alto = 0.0;
+    double confidenza = 0.95;
+};
+
 class ModelloGrafico
 {
   public:
@@ -92,10 +103,13 @@ class ModelloGrafico
     SerieGrafico serie;
     // Several runs: a line per run, titled with the run's label, drawn under the mean. Empty for one file.
     std::vector<SerieGrafico> serieRun;
+    // Several runs of one interval each: the runs' points and the mean, with this interval about it.
+    std::optional<IntervalloMedia> intervalloMedia;
 
     // Every axis becomes fully automatic.
     void AzzeraAssi();
-    // The drawing step for both axes: X of the points of every line for the bottom, Y for the left.
+    // The drawing step for both axes: X of the points of every line for the bottom, Y for the left
+    // (the ends of the mean's confidence interval included).
     void CalcolaEstremi();
 
   private:
