@@ -162,10 +162,12 @@ fi
 
 if [[ " $CASI " == *" nodi "* ]]; then
 echo "== node results, 10 runs in 100 MB: marvento-cli results with both exports beside a pandas script of the pooled delays"
-python3 -c "import pandas" 2> /dev/null || { command -v apt-get > /dev/null && apt-get install -y python3-pandas > /dev/null; }
+# pandas from the system's packages: the system's python3 has it, which may not be the first one on PATH.
+pandas=/usr/bin/python3
+"$pandas" -c "import pandas" 2> /dev/null || { command -v apt-get > /dev/null && apt-get install -y python3-pandas > /dev/null; }
 nodi="$DATI/nodi-100.att"
 [ -f "$nodi" ] || python3 "$QUI/genera_nodi.py" nodi "$nodi" --runs 10 --intervalli 4 --mb 100
 python3 "$QUI/misura.py" "$VOLTE" "marvento-cli results nodi" 100 "$CLI" results "$nodi" --decimal-separator , \
     --detail "$USCITA/d-nodi.txt" --summary "$USCITA/s-nodi.txt" -- \
-    "pandas nodi_pandas.py" 100 python3 "$QUI/nodi_pandas.py" "$nodi" "$USCITA/p-nodi.txt"
+    "pandas nodi_pandas.py" 100 "$pandas" "$QUI/nodi_pandas.py" "$nodi" "$USCITA/p-nodi.txt"
 fi

@@ -897,6 +897,14 @@ TEST_F(MenuGEN, RisultatiDeiNodiEIlNodoSenzaSemaforo)
     EXPECT_TRUE(finta.errori().empty());
     EXPECT_EQ(finta.messaggi().size(), 2u);
     EXPECT_EQ(finestra.riepilogo().cella(1, 0), "4,500");
+
+    // A drop or the start-up file take a node list by its table too.
+    ScriviFile(lista, "$VISION\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;"
+                      "VEHS(ALL);VEHDELAY(ALL)\r\n1;0-900;7;Total;4;81.00\r\n");
+    finestra.ApriFile(lista);
+    EXPECT_TRUE(finta.errori().empty());
+    EXPECT_EQ(finestra.riepilogo().cella(0, 0), "7 Total");
+    EXPECT_EQ(finestra.riepilogo().cella(10, 0), "F");
 }
 
 TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
