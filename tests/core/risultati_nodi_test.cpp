@@ -4,6 +4,7 @@
 #include "testo/Testo.h"
 #include "uscite/Diagramma.h"
 #include "uscite/Grafico.h"
+#include "uscite/RapportoNodi.h"
 
 #include "RigheGriglia.h"
 
@@ -181,6 +182,22 @@ TEST(RisultatiNodi, GraficoDiUnMovimento)
     ASSERT_EQ(modello.serie.punti().size(), 2u);
     EXPECT_EQ(modello.serie.punti()[0].y, 30);
     EXPECT_EQ(modello.serie.punti()[1].y, 70);
+}
+
+// The report's sheet: per row the node, the arm and link it comes from, the movement, the figures.
+TEST(RisultatiNodi, FoglioPerLaRelazione)
+{
+    const Griglie g = Leggi(kTesta + kColonne + kRighe);
+    const Griglia rapporto = RapportoNodi(g.riepilogo);
+    EXPECT_EQ(Intestazioni(rapporto),
+              (Riga{"Nodo", "Nome nodo", "Approccio", "Movimento", "Controllo", "Veicoli", "Ritardo [s]",
+                    "LOS", "Coda media [ft]", "Coda max [ft]"}));
+    EXPECT_EQ(RigaDi(rapporto, 0), (Riga{"12", "Po / Re", "S da arco 18", "S-W", "Semaforizzato", "40,000",
+                                         "11,500", "B", "12,000", "60,000"}));
+    EXPECT_EQ(RigaDi(rapporto, 2)[3], "Tutti");
+    EXPECT_EQ(RigaDi(rapporto, 5)[2], "Totale nodo");
+    EXPECT_EQ(RigaDi(rapporto, 5)[3], "");
+    EXPECT_THROW(RapportoNodi(Griglia()), Errore);
 }
 
 TEST(RisultatiNodi, NodiSenzaSemaforoConLeLoroSoglie)

@@ -70,8 +70,8 @@ Griglia RapportoNodi(const Griglia& riepilogo)
             movimento.clear();
         } else {
             const std::string braccio = direzioneRiga.substr(0, direzioneRiga.find('-'));
-            approccio = (braccio.empty() || tipo != "Approccio" ? std::string() : braccio + " ") +
-                        "da arco " + std::string(riepilogo.cella(da, r));
+            approccio = (braccio.empty() ? std::string() : braccio + " ") + "da arco " +
+                        std::string(riepilogo.cella(da, r));
             if (tipo == "Approccio")
                 movimento = "Tutti";
         }
