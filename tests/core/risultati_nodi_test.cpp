@@ -255,12 +255,18 @@ TEST(RisultatiNodi, SoloLeMedieDelSimulatore)
     const std::string lista = kTesta + kColonne +
                               "AVG;0-900;12;Po;S-W;18;6;15;9.00;0.75;9.00;45.00;\n"
                               "AVG;0-900;12;Po;Total;;;15;9.00;0.75;9.00;45.00;\n"
+                              "AVG;900-1800;12;Po;S-W;18;6;5;1.00;0.75;9.00;45.00;\n"
+                              "AVG;900-1800;12;Po;Total;;;5;1.00;0.75;9.00;45.00;\n"
+                              "AVG;1800-2700;12;Po;S-W;18;6;0;;;9.00;45.00;\n"
+                              "AVG;1800-2700;12;Po;Total;;;0;;;9.00;45.00;\n"
                               "STDDEV;0-900;12;Po;S-W;18;6;7;1.41;0.35;1.41;7.07;\n";
     const Griglie g = Leggi(lista);
     EXPECT_EQ(g.numeroRun, 1);
     EXPECT_FALSE(g.nota.empty());
-    EXPECT_EQ(RigaDi(g.riepilogo, 0)[9], "9,000");
+    // (15 * 9 + 5 * 1) / 20, the vehicles as the simulator rounded them.
+    EXPECT_EQ(RigaDi(g.riepilogo, 0)[9], "7,000");
     EXPECT_EQ(g.tabella.intestazione(0), "da [s]");
+    EXPECT_EQ(g.tabella.numeroRighe(), 3);
 }
 
 TEST(RisultatiNodi, ListeCattiveConUnMessaggioCheNominaLaRiga)

@@ -179,7 +179,7 @@ void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cos
                                  CellaPerMessaggio(testo) +
                                  " non e' nella forma inizio-fine in secondi, come 0-900");
                 nuoviMedie.push_back(std::move(nuovo));
-                intervallo = intervalliMedie.aggiungi(nuoviMedie.back().testo);
+                intervallo = intervalliMedie.aggiungi(testo); // a view into the line, which stays put
             }
             medie.push_back({riga.riga, 0, intervallo, oggettoDi(riga)});
             return;
