@@ -440,6 +440,122 @@ TEST_F(Runs, CompareScenarios)
     EXPECT_EQ(stesso.err, "Due scenari hanno lo stesso nome \"A\"\n");
 }
 
+// A node result list of three runs, one interval each, ten vehicles on every movement: per movement
+// (node, direction, from-link, to-link) its delay in each run; each node's Total row repeats its
+// first movement's delays.
+struct MovimentoDato
+{
+    std::string nodo, direzione, da, a;
+    const char* ritardi[3];
+};
+
+std::string ListaNodi(const std::vector<MovimentoDato>& movimenti)
+{
+    std::string testo =
+        "$VISION\n* Table: Node Results\n*\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;"
+        "MOVEMENT\\DIRECTION;MOVEMENT\\FROMLINK;MOVEMENT\\TOLINK;VEHS(ALL);VEHDELAY(ALL)\n";
+    for (int run = 0; run < 3; ++run) {
+        std::vector<std::string> nodi;
+        for (const MovimentoDato& m : movimenti) {
+            testo += std::to_string(run + 1) + ";0-900;" + m.nodo + ";" + m.direzione + ";" + m.da + ";" +
+                     m.a + ";10;" + m.ritardi[run] + "\n";
+            if (std::find(nodi.begin(), nodi.end(), m.nodo) == nodi.end()) {
+                nodi.push_back(m.nodo);
+                testo +=
+                    std::to_string(run + 1) + ";0-900;" + m.nodo + ";Total;;;10;" + m.ritardi[run] + "\n";
+            }
+        }
+    }
+    return testo;
+}
+
+// compare on node results: rows matched by what they are in the network (the project's second
+// movement 18-7 at node 12 renames its label "12 S-W" to "12 S-W (18-6)"), the identity in cells of
+// its own, the test on the runs' delays, the level of service's change.
+TEST_F(Runs, CompareNodeResults)
+{
+    const std::string base =
+        File("esistente.att", ListaNodi({{"12", "S-W", "18", "6", {"40", "42", "44"}},
+                                         {"15", "N-S", "40", "41", {"12", "14", "16"}}}));
+    const std::string progetto =
+        File("progetto.att", ListaNodi({{"12", "S-W", "18", "6", {"60", "62", "64"}},
+                                        {"12", "S-W", "18", "7", {"60", "62", "64"}},
+                                        {"15", "N-S", "40", "41", {"13", "16", "14"}},
+                                        {"15", "N-E", "40", "42", {"13", "16", "14"}}}));
+    const std::string uscita = (cartella_ / "nodi.txt").string();
+    const Esito esito =
+        Esegui({"--scenario", base, "--scenario", progetto, "--summary", uscita, "--decimal-separator", ","},
+               "compare");
+    ASSERT_EQ(esito.codice, 0) << esito.err;
+    const auto righe = Celle(Leggi(uscita));
+    // Six rows in both (two movements, two approaches, two nodes) by three figures, an empty line,
+    // the two movements of the project apart.
+    ASSERT_EQ(righe.size(), 1u + 18u + 1u + 3u);
+    EXPECT_EQ(righe[0],
+              (std::vector<std::string>{"Numero", "Nome", "Nodo", "Direzione", "Da arco", "A arco", "Riga",
+                                        "Grandezza", "esistente", "progetto", "Diff.", "Diff. [%]", "p",
+                                        "IC 95 % inf.", "IC 95 % sup.", "Significativa"}));
+    const auto riga = [&](const std::string& numero, const std::string& grandezza) {
+        for (const auto& celle : righe)
+            if (celle.size() > 7 && celle[0] == numero && celle[7] == grandezza)
+                return celle;
+        ADD_FAILURE() << numero << " " << grandezza;
+        return std::vector<std::string>(16);
+    };
+    // 42 s against 62 s, runs two apart: Welch with 4 degrees, t(0.975, 4) * sqrt(8/3) = 4.534.
+    EXPECT_EQ(riga("12 S-W", "Ritardo [s]"),
+              (std::vector<std::string>{"12 S-W", "", "12", "S-W", "18", "6", "Movimento", "Ritardo [s]",
+                                        "42,000", "62,000", "20,000", "47,619",
+                                        riga("12 S-W", "Ritardo [s]")[12], "15,466", "24,534", "s\xEC"}));
+    EXPECT_EQ(std::vector<std::string>(riga("12 S-W", "LOS").begin() + 8, riga("12 S-W", "LOS").end()),
+              (std::vector<std::string>{"D", "E", "D -> E", "", "", "", "", ""}));
+    EXPECT_EQ(riga("12 S-W", "Veicoli")[10], "0,000");
+    EXPECT_EQ(riga("12 da 18", "Ritardo [s]")[15], "s\xEC");
+    // 14 s against 14.333 s within the noise; the level stays.
+    EXPECT_EQ(riga("15 N-S", "Ritardo [s]")[10], "0,333");
+    EXPECT_EQ(riga("15 N-S", "Ritardo [s]")[15], "no");
+    EXPECT_GT(std::stod(riga("15 N-S", "Ritardo [s]")[12].replace(1, 1, ".")), 0.5);
+    EXPECT_EQ(riga("15 N-S", "LOS")[10], "B");
+    EXPECT_EQ(riga("15 Total", "Ritardo [s]")[15], "no");
+    EXPECT_EQ(righe[20], (std::vector<std::string>{"Numero", "Nome", "Nodo", "Direzione", "Da arco", "A arco",
+                                                   "Riga", "Presente in", "Assente da"}));
+    EXPECT_EQ(righe[21], (std::vector<std::string>{"12 S-W (18-7)", "", "12", "S-W", "18", "7", "Movimento",
+                                                   "progetto", "esistente"}));
+    EXPECT_EQ(righe[22][0], "15 N-E");
+    EXPECT_NE(esito.out.find("\"progetto\": 3 differenze significative al 95 %"), std::string::npos)
+        << esito.out;
+}
+
+// compare on queue counters: the test on the runs' mean queues; the maximum compared without one.
+TEST_F(Runs, CompareQueueResults)
+{
+    const auto lista = [&](const std::string& nome, const std::vector<const char*>& uno,
+                           const std::vector<const char*>& due) {
+        std::string testo = "$VISION\n* Table: Queue "
+                            "Results\n*\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QUEUECOUNTER;QLEN;QLENMAX\n";
+        for (std::size_t run = 0; run < 3; ++run)
+            testo += std::to_string(run + 1) + ";0-900;1;" + uno[run] + ";50\n" + std::to_string(run + 1) +
+                     ";0-900;2;" + due[run] + ";30\n";
+        return File(nome, testo);
+    };
+    const std::string uscita = (cartella_ / "code.txt").string();
+    const Esito esito =
+        Esegui({"--scenario", "A=" + lista("a.att", {"10", "11", "12"}, {"5", "6", "7"}), "--scenario",
+                "B=" + lista("b.att", {"20", "21", "22"}, {"5", "7", "6"}), "--summary", uscita},
+               "compare");
+    ASSERT_EQ(esito.codice, 0) << esito.err;
+    const auto righe = Celle(Leggi(uscita));
+    ASSERT_EQ(righe.size(), 5u); // counters 1 and 2, mean and maximum queue
+    EXPECT_EQ(std::vector<std::string>(righe[1].begin(), righe[1].begin() + 6),
+              (std::vector<std::string>{"1", "", "Coda media", "11.000", "21.000", "10.000"}));
+    EXPECT_EQ(righe[1][10], "s\xEC");
+    EXPECT_EQ(righe[2][2], "Coda max");
+    EXPECT_EQ(righe[2][7], ""); // no runs' figures for the maximum: no test
+    EXPECT_EQ(righe[3][10], "no");
+    EXPECT_NE(esito.out.find("\"B\": 1 differenze significative al 95 %"), std::string::npos) << esito.out;
+    EXPECT_EQ(esito.out.find("Righe assenti"), std::string::npos) << esito.out;
+}
+
 // validate on the runs of a scenario: the comparison uses the mean over runs.
 class Validate : public Runs
 {

@@ -135,6 +135,44 @@ TEST(Scenari, FigureDifferenzeERigheAParte)
     EXPECT_THROW(ConfrontaScenari({base, base}, TipoFile::Velocita, 0.95, ','), Errore);
 }
 
+// Queue counters as their reader lays them out: figures found by header, the mean queue tested on
+// the runs' own values; a queue in other units is no difference, a figure one list lacks is named.
+TEST(Scenari, CodeTrovatePerIntestazione)
+{
+    const auto code = [](const std::string& nome, const std::vector<std::string>& intestazioni,
+                         std::vector<std::optional<double>> run) {
+        Scenario s;
+        s.nome = nome;
+        s.tipo = TipoFile::Code;
+        for (const std::string& intestazione : intestazioni) {
+            s.riepilogo.aggiungiColonna();
+            s.riepilogo.impostaIntestazione(s.riepilogo.numeroColonne() - 1, intestazione);
+        }
+        s.riepilogo.impostaNumeroRighe(1);
+        s.riepilogo.impostaCella(0, 0, "7");
+        s.riepilogo.impostaCella(1, 0, "11,000");
+        if (intestazioni.size() > 2)
+            s.riepilogo.impostaCella(2, 0, "40,000");
+        s.righe.push_back({"7", "", {}, std::nullopt});
+        s.numeroRun = static_cast<int>(run.size());
+        s.figureRun = {std::move(run)};
+        return s;
+    };
+    const Scenario a = code("A", {"Contatore", "Coda media [m]", "Coda max [m]"}, {10.0, 11.0, 12.0});
+    // A run without a queue (the counter saw none) is left out of the test, as its figure was.
+    const Scenario b = code("B", {"Contatore", "Coda media [m]"}, {10.0, std::nullopt, 12.0, 11.0});
+    const EsitoScenari esito = ConfrontaScenari({a, b}, TipoFile::Code, 0.95, ',');
+    ASSERT_EQ(esito.confronto.numeroRighe(), 1);
+    EXPECT_EQ(esito.confronto.cella(2, 0), "Coda media [m]");
+    const std::optional<Welch> w = TestWelch({10, 11, 12}, {10, 12, 11}, 0.95);
+    EXPECT_EQ(esito.confronto.cella(7, 0), std::to_string(w->p).replace(1, 1, ","));
+    EXPECT_EQ(esito.confronto.cella(10, 0), "no");
+    EXPECT_NE(TestoEsitoScenari(esito, {a, b}, 0.95, ',').find("non confrontate: \"Coda max\""),
+              std::string::npos);
+    const Scenario piedi = code("C", {"Contatore", "Coda media [ft]"}, {1.0, 2.0});
+    EXPECT_THROW(ConfrontaScenari({a, piedi}, TipoFile::Code, 0.95, ','), Errore);
+}
+
 // Scenarios drawn at random, ten runs each, 400 measurements: with no difference about 5 % of the
 // rows come out significant at 0.95; with a difference of two standard deviations all of them.
 TEST(Scenari, GeneratiConDifferenzaNotaESenza)

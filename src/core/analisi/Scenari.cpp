@@ -3,6 +3,7 @@
 #include "analisi/Scenari.h"
 
 #include "ingresso/Importazione.h"
+#include "lettori/RisultatiNodi.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 #include "uscite/CartellaExcel.h"
@@ -30,6 +31,8 @@ Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& 
     scenario.riepilogo = std::move(griglie.riepilogo);
     scenario.righe = std::move(griglie.righe);
     scenario.riepiloghiRun = std::move(griglie.riepiloghiRun);
+    scenario.numeroRun = griglie.numeroRun;
+    scenario.figureRun = std::move(griglie.figureRun);
     // A single run is its own summary.
     if (scenario.riepiloghiRun.empty())
         scenario.riepiloghiRun.push_back(scenario.riepilogo);
@@ -48,9 +51,25 @@ std::string NomeScenario(const std::vector<std::string>& percorsi)
 
 std::vector<FiguraScenari> FigureScenari(TipoFile tipo)
 {
-    if (tipo == TipoFile::Velocita)
-        return {{riepilogo_velocita::kVelocita, riepilogo_velocita::kVeicoli, false}};
-    return {{riepilogo_archi::kTempoMedio, riepilogo_archi::kVeicoli, false}};
+    const auto perIntestazione = [](const char* intestazione, bool testata, bool livello = false) {
+        return FiguraScenari{0, -1, livello, intestazione, testata};
+    };
+    switch (tipo) {
+    case TipoFile::Velocita:
+        return {{riepilogo_velocita::kVelocita, riepilogo_velocita::kVeicoli, false, {}, true}};
+    case TipoFile::Archi:
+        return {{riepilogo_archi::kTempoMedio, riepilogo_archi::kVeicoli, false, {}, true}};
+    case TipoFile::Nodi:
+        return {perIntestazione(riepilogo_nodi::kVeicoli, false),
+                perIntestazione(riepilogo_nodi::kRitardo, true),
+                perIntestazione(riepilogo_nodi::kLos, false, true), perIntestazione("Coda media", false),
+                perIntestazione("Coda max", false)};
+    case TipoFile::Code:
+        return {perIntestazione("Coda media", true), perIntestazione("Coda max", false)};
+    case TipoFile::Rete:
+        return {perIntestazione("Valore", true)};
+    }
+    return {};
 }
 
 std::optional<Welch> TestWelch(const std::vector<double>& base, const std::vector<double>& altro,
@@ -106,6 +125,56 @@ std::string NumeroRiga(const Scenario& s, int r)
     return inizio == std::string::npos ? std::string() : numero.substr(inizio, fine - inizio + 1);
 }
 
+int ColonnaDi(const Griglia& riepilogo, const std::string& intestazione)
+{
+    for (int c = 0; c < riepilogo.numeroColonne(); ++c) {
+        const std::string_view testo = riepilogo.intestazione(c);
+        if (testo == intestazione ||
+            (testo.size() > intestazione.size() + 1 && testo.substr(0, intestazione.size()) == intestazione &&
+             testo.substr(intestazione.size(), 2) == " ["))
+            return c;
+    }
+    return -1;
+}
+
+// A figure's column in a scenario's summary; -1 when it has none.
+int ColonnaDi(const Scenario& s, const FiguraScenari& figura)
+{
+    return figura.intestazione.empty() ? figura.colonna : ColonnaDi(s.riepilogo, figura.intestazione);
+}
+
+// The cells that identify a row beyond its number and name, by the headers of the kind's summary.
+std::vector<std::string> ColonneIdentita(TipoFile tipo)
+{
+    if (tipo != TipoFile::Nodi)
+        return {};
+    using namespace riepilogo_nodi;
+    return {kNodo, kDirezione, kDaArco, kAArco, kRiga};
+}
+
+std::vector<std::string> IdentitaRiga(const Scenario& s, int r, const std::vector<std::string>& colonne)
+{
+    std::vector<std::string> celle;
+    for (const std::string& intestazione : colonne) {
+        const int c = ColonnaDi(s.riepilogo, intestazione);
+        celle.emplace_back(c < 0 ? std::string_view() : s.riepilogo.cella(c, r));
+    }
+    return celle;
+}
+
+// What matches a row across scenarios: its own number; a node result's row by what it is in the
+// network, since its label takes the links only where two movements of one list would share it. An
+// approach's direction is worked out from its movements, so it is left out of the match.
+std::string ChiaveRiga(const Scenario& s, int r, TipoFile tipo)
+{
+    if (tipo != TipoFile::Nodi)
+        return NumeroRiga(s, r);
+    const std::vector<std::string> id = IdentitaRiga(s, r, ColonneIdentita(tipo));
+    const bool approccio = id[4] == "Approccio";
+    return id[4] + '\n' + id[0] + '\n' + (approccio ? "" : id[1]) + '\n' + id[2] + '\n' +
+           (approccio ? "" : id[3]);
+}
+
 std::string NomeRiga(const Scenario& s, int r)
 {
     const std::size_t i = static_cast<std::size_t>(r);
@@ -124,6 +193,14 @@ std::optional<double> Numero(std::string_view testo, char separatore)
 std::vector<double> FigureRun(const Scenario& s, int r, const FiguraScenari& figura, char separatore)
 {
     std::vector<double> valori;
+    if (!figura.intestazione.empty()) {
+        const std::size_t riga = static_cast<std::size_t>(r);
+        if (figura.testata && riga < s.figureRun.size())
+            for (const std::optional<double>& valore : s.figureRun[riga])
+                if (valore)
+                    valori.push_back(*valore);
+        return valori;
+    }
     for (const Griglia& run : s.riepiloghiRun) {
         if (figura.veicoli >= 0) {
             const std::optional<double> veicoli = Numero(run.cella(figura.veicoli, r), separatore);
@@ -145,10 +222,13 @@ std::string TestoP(double p, char separatore)
     return testo;
 }
 
-std::vector<std::string> Intestazioni(const std::vector<Scenario>& scenari, double confidenza,
+std::vector<std::string> Intestazioni(const std::vector<Scenario>& scenari, TipoFile tipo, double confidenza,
                                       char separatore)
 {
-    std::vector<std::string> intestazioni = {"Numero", "Nome", "Grandezza"};
+    std::vector<std::string> intestazioni = {"Numero", "Nome"};
+    for (const std::string& intestazione : ColonneIdentita(tipo))
+        intestazioni.push_back(intestazione);
+    intestazioni.push_back("Grandezza");
     for (const Scenario& s : scenari)
         intestazioni.push_back(s.nome);
     const std::string ic = "IC " + TestoLegenda(100.0 * confidenza, separatore) + " %";
@@ -167,18 +247,27 @@ struct RigaComune
     std::vector<int> righe; // per scenario
 };
 
+void ScriviIdentita(Griglia& g, int riga, const Scenario& s, int r, TipoFile tipo)
+{
+    g.impostaCella(0, riga, NumeroRiga(s, r));
+    g.impostaCella(1, riga, NomeRiga(s, r));
+    const std::vector<std::string> id = IdentitaRiga(s, r, ColonneIdentita(tipo));
+    for (std::size_t k = 0; k < id.size(); ++k)
+        g.impostaCella(2 + static_cast<int>(k), riga, id[k]);
+}
+
 // The rows in every scenario, in the base's order, and the others listed apart.
-std::vector<RigaComune> Abbina(const std::vector<Scenario>& scenari, Griglia& soloIn)
+std::vector<RigaComune> Abbina(const std::vector<Scenario>& scenari, TipoFile tipo, Griglia& soloIn)
 {
     std::vector<std::map<std::string, int>> perNumero(scenari.size());
     for (std::size_t k = 0; k < scenari.size(); ++k)
         for (int r = scenari[k].riepilogo.numeroRighe() - 1; r >= 0; --r)
-            perNumero[k][NumeroRiga(scenari[k], r)] = r;
+            perNumero[k][ChiaveRiga(scenari[k], r, tipo)] = r;
     std::vector<RigaComune> comuni;
     std::set<std::string> visti;
     for (std::size_t k = 0; k < scenari.size(); ++k) {
         for (int r = 0; r < scenari[k].riepilogo.numeroRighe(); ++r) {
-            const std::string numero = NumeroRiga(scenari[k], r);
+            const std::string numero = ChiaveRiga(scenari[k], r, tipo);
             if (!visti.insert(numero).second)
                 continue;
             RigaComune comune{numero, {}};
@@ -196,10 +285,10 @@ std::vector<RigaComune> Abbina(const std::vector<Scenario>& scenari, Griglia& so
             }
             const int riga = soloIn.numeroRighe();
             soloIn.impostaNumeroRighe(riga + 1);
-            soloIn.impostaCella(0, riga, numero);
-            soloIn.impostaCella(1, riga, NomeRiga(scenari[k], r));
-            soloIn.impostaCella(2, riga, presente);
-            soloIn.impostaCella(3, riga, assente);
+            ScriviIdentita(soloIn, riga, scenari[k], r, tipo);
+            const int dopo = 2 + static_cast<int>(ColonneIdentita(tipo).size());
+            soloIn.impostaCella(dopo, riga, presente);
+            soloIn.impostaCella(dopo + 1, riga, assente);
         }
     }
     return comuni;
@@ -222,8 +311,9 @@ void ScriviDifferenza(Griglia& g, int riga, int prima, const std::string& base, 
                       char separatore)
 {
     if (figura.livello) {
-        if (!base.empty() && !altro.empty() && base != altro)
-            g.impostaCella(prima, riga, base + " \u2192 " + altro);
+        // "->", not an arrow: the text export writes Windows-1252, which has none.
+        if (!base.empty() && !altro.empty())
+            g.impostaCella(prima, riga, base == altro ? base : base + " -> " + altro);
         return;
     }
     const std::optional<double> a = Numero(base, separatore);
@@ -243,6 +333,46 @@ void ScriviDifferenza(Griglia& g, int riga, int prima, const std::string& base, 
 
 } // namespace
 
+namespace {
+
+// A figure with its column in each scenario.
+struct FiguraTrovata
+{
+    FiguraScenari figura;
+    std::vector<int> colonne; // per scenario
+};
+
+// The kind's figures that every scenario's summary holds, the others named in esito. A figure with
+// other units in another scenario (a queue in feet against one in metres) is no difference: it fails.
+std::vector<FiguraTrovata> TrovaFigure(const std::vector<Scenario>& scenari, TipoFile tipo,
+                                       EsitoScenari& esito)
+{
+    std::vector<FiguraTrovata> trovate;
+    for (const FiguraScenari& figura : FigureScenari(tipo)) {
+        FiguraTrovata trovata{figura, {}};
+        for (const Scenario& s : scenari)
+            trovata.colonne.push_back(ColonnaDi(s, figura));
+        const auto assenti = std::count(trovata.colonne.begin(), trovata.colonne.end(), -1);
+        if (assenti > 0) {
+            // A figure no list holds is simply not in the table.
+            if (assenti < static_cast<long>(scenari.size()))
+                esito.grandezzeAssenti.push_back(figura.intestazione);
+            continue;
+        }
+        const std::string_view base = scenari.front().riepilogo.intestazione(trovata.colonne.front());
+        for (std::size_t k = 1; k < scenari.size(); ++k)
+            if (scenari[k].riepilogo.intestazione(trovata.colonne[k]) != base)
+                throw Errore("Lo scenario \"" + scenari[k].nome + "\" ha \"" +
+                             std::string(scenari[k].riepilogo.intestazione(trovata.colonne[k])) +
+                             "\" dove il primo ha \"" + std::string(base) + "\"");
+        trovata.figura.colonna = trovata.colonne.front();
+        trovate.push_back(std::move(trovata));
+    }
+    return trovate;
+}
+
+} // namespace
+
 EsitoScenari ConfrontaScenari(const std::vector<Scenario>& scenari, TipoFile tipo, double confidenza,
                               char separatore)
 {
@@ -258,37 +388,43 @@ EsitoScenari ConfrontaScenari(const std::vector<Scenario>& scenari, TipoFile tip
         if (s.tipo != tipo)
             throw Errore("Lo scenario \"" + s.nome + "\" non e' dello stesso tipo del primo");
     EsitoScenari esito;
-    esito.soloIn = GrigliaDi({"Numero", "Nome", "Presente in", "Assente da"});
-    const std::vector<RigaComune> comuni = Abbina(scenari, esito.soloIn);
-    const std::vector<FiguraScenari> figure = FigureScenari(tipo);
-    esito.confronto = GrigliaDi(Intestazioni(scenari, confidenza, separatore));
+    std::vector<std::string> aParte = {"Numero", "Nome"};
+    for (const std::string& intestazione : ColonneIdentita(tipo))
+        aParte.push_back(intestazione);
+    aParte.insert(aParte.end(), {"Presente in", "Assente da"});
+    esito.soloIn = GrigliaDi(aParte);
+    const std::vector<RigaComune> comuni = Abbina(scenari, tipo, esito.soloIn);
+    const std::vector<FiguraTrovata> figure = TrovaFigure(scenari, tipo, esito);
+    esito.confronto = GrigliaDi(Intestazioni(scenari, tipo, confidenza, separatore));
     for (const Scenario& s : scenari)
-        esito.significativita = esito.significativita && s.riepiloghiRun.size() >= 2;
+        esito.significativita = esito.significativita &&
+                                std::max(s.riepiloghiRun.size(), static_cast<std::size_t>(s.numeroRun)) >= 2;
     Griglia& g = esito.confronto;
     const int nScenari = static_cast<int>(scenari.size());
+    const int valori = 3 + static_cast<int>(ColonneIdentita(tipo).size());
     for (const RigaComune& comune : comuni) {
-        for (const FiguraScenari& figura : figure) {
+        for (const FiguraTrovata& trovata : figure) {
+            const FiguraScenari& figura = trovata.figura;
             const int riga = g.numeroRighe();
             g.impostaNumeroRighe(riga + 1);
             const Scenario& base = scenari.front();
             const int rBase = comune.righe.front();
-            g.impostaCella(0, riga, comune.numero);
-            g.impostaCella(1, riga, NomeRiga(base, rBase));
-            g.impostaCella(2, riga, base.riepilogo.intestazione(figura.colonna));
-            for (int k = 0; k < nScenari; ++k)
-                g.impostaCella(3 + k, riga,
-                               scenari[static_cast<std::size_t>(k)].riepilogo.cella(
-                                   figura.colonna, comune.righe[static_cast<std::size_t>(k)]));
+            ScriviIdentita(g, riga, base, rBase, tipo);
+            g.impostaCella(valori - 1, riga, base.riepilogo.intestazione(figura.colonna));
+            for (std::size_t k = 0; k < scenari.size(); ++k)
+                g.impostaCella(valori + static_cast<int>(k), riga,
+                               scenari[k].riepilogo.cella(trovata.colonne[k], comune.righe[k]));
             const std::vector<double> runBase = FigureRun(base, rBase, figura, separatore);
             for (int k = 1; k < nScenari; ++k) {
                 const Scenario& altro = scenari[static_cast<std::size_t>(k)];
                 const int rAltro = comune.righe[static_cast<std::size_t>(k)];
                 const std::optional<Welch> welch =
-                    figura.livello
+                    figura.livello || !figura.testata
                         ? std::nullopt
                         : TestWelch(runBase, FigureRun(altro, rAltro, figura, separatore), confidenza);
-                ScriviDifferenza(g, riga, 3 + nScenari + 6 * (k - 1), std::string(g.cella(3, riga)),
-                                 std::string(g.cella(3 + k, riga)), welch, figura, confidenza, separatore);
+                ScriviDifferenza(g, riga, valori + nScenari + 6 * (k - 1), std::string(g.cella(valori, riga)),
+                                 std::string(g.cella(valori + k, riga)), welch, figura, confidenza,
+                                 separatore);
             }
         }
     }
@@ -303,7 +439,7 @@ std::string TestoEsitoScenari(const EsitoScenari& esito, const std::vector<Scena
         "Righe confrontate: " + std::to_string(g.numeroRighe()) + ", base \"" + scenari.front().nome + "\".";
     const int nScenari = static_cast<int>(scenari.size());
     for (int k = 1; k < nScenari; ++k) {
-        const int colonna = 3 + nScenari + 6 * (k - 1) + 5;
+        const int colonna = g.numeroColonne() - 6 * (nScenari - k) + 5;
         int significative = 0;
         for (int r = 0; r < g.numeroRighe(); ++r)
             significative += g.cella(colonna, r) == "s\u00EC" ? 1 : 0;
@@ -314,6 +450,12 @@ std::string TestoEsitoScenari(const EsitoScenari& esito, const std::vector<Scena
     if (!esito.significativita)
         testo += "\nCon un solo run in uno scenario la significativita' non si puo' giudicare: le sue celle "
                  "restano vuote.";
+    if (!esito.grandezzeAssenti.empty()) {
+        testo += "\nGrandezze assenti da qualche scenario, non confrontate:";
+        for (std::size_t k = 0; k < esito.grandezzeAssenti.size(); ++k)
+            testo += (k == 0 ? " \"" : ", \"") + esito.grandezzeAssenti[k] + "\"";
+        testo += ".";
+    }
     if (esito.soloIn.numeroRighe() > 0)
         testo += "\nRighe assenti da qualche scenario, elencate a parte: " +
                  std::to_string(esito.soloIn.numeroRighe()) + ".";

@@ -23,6 +23,10 @@ struct Scenario
     Griglia riepilogo;
     std::vector<RigaRiepilogo> righe;
     std::vector<Griglia> riepiloghiRun;
+    // The tables read whole (node, queue and network results): the runs in the list and per summary
+    // row each run's own value of the figure tested (Griglie::figureRun).
+    int numeroRun = 1;
+    std::vector<std::vector<std::optional<double>>> figureRun;
 };
 
 // Reads a scenario through the import, its kind told by its files: one file, the files of its runs,
@@ -36,12 +40,17 @@ std::string NomeScenario(const std::vector<std::string>& percorsi);
 
 // A figure the scenarios are compared by: its column in the summaries of a kind, the vehicles'
 // column that tells a run without any (its figure is no figure), and whether it is a level of
-// service (a letter: shown as "C → D", no test). Tables of other kinds add their own figures.
+// service (a letter: shown as "C -> D", or "C" when it stays, no test). The tables read whole lay
+// out their summaries by what the list holds: their figures are found by header (a header with
+// units by its beginning, "Coda media" for "Coda media [m]"), and the one their statistics over runs
+// are about is tested on Scenario::figureRun; their other figures have no test.
 struct FiguraScenari
 {
     int colonna = 0;
     int veicoli = -1;
     bool livello = false;
+    std::string intestazione; // empty: colonna
+    bool testata = true;      // a table read whole: tested on Scenario::figureRun
 };
 
 std::vector<FiguraScenari> FigureScenari(TipoFile tipo);
@@ -63,16 +72,22 @@ std::optional<Welch> TestWelch(const std::vector<double>& base, const std::vecto
 
 struct EsitoScenari
 {
-    // Columns "Numero", "Nome", "Grandezza", each scenario's figure under its name, then per scenario
+    // Columns "Numero", "Nome" (node results: then "Nodo", "Direzione", "Da arco", "A arco", "Riga"),
+    // "Grandezza", each scenario's figure under its name, then per scenario
     // after the base: "Diff.", "Diff. [%]", "p", the interval's ends and "Significativa" ("sì",
     // "no", empty when the runs cannot tell), named with the scenario when there are more than two.
     Griglia confronto;
-    // The rows missing from some scenario: "Numero", "Nome", "Presente in", "Assente da".
+    // The rows missing from some scenario: "Numero", "Nome" (node results: the identity as above),
+    // "Presente in", "Assente da".
     Griglia soloIn;
     bool significativita = true; // false when some scenario has a single run
+    // The figures some scenario's summary lacks (a list without queues): not compared.
+    std::vector<std::string> grandezzeAssenti;
 };
 
-// Compares the scenarios (two or more, of one kind). Rows are matched by their own number; the
+// Compares the scenarios (two or more, of one kind). Rows are matched by their own number (node
+// results: a movement by its node, direction, from-link and to-link, an approach by its node and
+// from-link, a node's total by its node and direction); the
 // figures are copied from each summary, the difference and its percent (none against a base of 0)
 // worked out from them, the test from the runs with vehicles. confidenza strictly between 0 and 1.
 // Fails with an Italian message for fewer than two scenarios, two with one name, or a scenario of

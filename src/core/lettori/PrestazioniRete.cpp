@@ -158,6 +158,7 @@ Griglie LeggiRete(const ListaRighe& righe, char separatore, const OpzioniRun& op
         if (R > 1)
             ScriviStatistiche(riepilogo, 3, riga, valoriRun, opzioni, separatore);
         griglie.righe.push_back(RigaRiepilogo{identificatore, nome, {}, std::nullopt});
+        griglie.figureRun.push_back(std::move(valoriRun));
     }
     griglie.celleVuoteSenzaVeicoli = true;
     griglie.numeroRun = R;

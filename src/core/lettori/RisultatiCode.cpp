@@ -143,6 +143,7 @@ Griglie LeggiCode(const ListaRighe& righe, char separatore, const OpzioniRun& op
         if (statistiche)
             ScriviStatistiche(riepilogo, colonneProprie, o, contatore.codeRun, opzioni, separatore);
         griglie.righe.push_back(RigaRiepilogo{contatore.numero, contatore.nome, {}, std::nullopt});
+        griglie.figureRun.push_back(contatore.codeRun);
     }
     griglie.celleVuoteSenzaVeicoli = true;
     griglie.numeroRun = R;

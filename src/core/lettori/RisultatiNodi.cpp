@@ -452,6 +452,7 @@ void RiempiRiepilogo(const TabellaRisultati& tabella, const Colonne& c, const st
         propria.figure.totale = riga.veicoli;
         propria.figure.somma = riga.ritardo;
         griglie.righe.push_back(std::move(propria));
+        griglie.figureRun.push_back(riga.ritardiRun);
     }
 }
 

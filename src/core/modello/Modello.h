@@ -6,6 +6,7 @@
 #include "modello/Griglia.h"
 #include "modello/RigaRiepilogo.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Griglie
     // With several runs, each run's own summary, from which the statistics over runs are worked
     // out again when their options change (run/UnioneRun.h); empty for one run.
     std::vector<Griglia> riepiloghiRun;
+    // The tables read whole (node, queue and network results), which keep no run's own summary: per
+    // summary row, each run's own value of the figure its statistics over runs are about (a node's
+    // delay, a counter's mean queue, a network attribute's value), none where the run has none.
+    std::vector<std::vector<std::optional<double>>> figureRun;
     // What the user must know about the figures beyond the grids (a list of the simulator's means
     // over runs only): the window shows it, the tool prints it. Empty for most files.
     std::string nota;
