@@ -507,7 +507,8 @@ TEST_F(Runs, CompareNodeResults)
               (std::vector<std::string>{"12 S-W", "", "12", "S-W", "18", "6", "Movimento", "Ritardo [s]",
                                         "42,000", "62,000", "20,000", "47,619",
                                         riga("12 S-W", "Ritardo [s]")[12], "15,466", "24,534", "s\xEC"}));
-    EXPECT_EQ(std::vector<std::string>(riga("12 S-W", "LOS").begin() + 8, riga("12 S-W", "LOS").end()),
+    const std::vector<std::string> livello = riga("12 S-W", "LOS");
+    EXPECT_EQ(std::vector<std::string>(livello.begin() + 8, livello.end()),
               (std::vector<std::string>{"D", "E", "D -> E", "", "", "", "", ""}));
     EXPECT_EQ(riga("12 S-W", "Veicoli")[10], "0,000");
     EXPECT_EQ(riga("12 da 18", "Ritardo [s]")[15], "s\xEC");
