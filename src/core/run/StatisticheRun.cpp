@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 namespace marvento {
 
@@ -84,8 +85,23 @@ double QuantileStudent(double confidenza, int gradi)
         throw Errore("Il livello di confidenza deve essere compreso tra 0 e 1.");
     if (gradi < 1)
         throw Errore("Servono almeno due run per l'intervallo di confidenza.");
+    // Every row of a summary asks for the same few quantiles, and each costs an inverse of the
+    // distribution: kept per thread for the last confidence, one per degrees of freedom.
+    thread_local double confidenzaNota = -1.0;
+    thread_local std::unordered_map<int, double> noti;
+    if (confidenza != confidenzaNota) {
+        noti.clear();
+        confidenzaNota = confidenza;
+    }
+    const auto trovato = noti.find(gradi);
+    if (trovato != noti.end())
+        return trovato->second;
     const boost::math::students_t distribuzione(static_cast<double>(gradi));
-    return boost::math::quantile(boost::math::complement(distribuzione, (1.0 - confidenza) / 2.0));
+    const double t = boost::math::quantile(boost::math::complement(distribuzione, (1.0 - confidenza) / 2.0));
+    if (noti.size() > 4096)
+        noti.clear();
+    noti.emplace(gradi, t);
+    return t;
 }
 
 double Semiampiezza(int n, double devStd, double confidenza)
