@@ -804,6 +804,67 @@ TEST_F(MenuGEN, UnImportazioneFallitaLasciaLeGriglieComErano)
     }
 }
 
+// A section-speed file of many intervals: its import and its detail table's export take many
+// chunks, so that a cancel can fall in the middle of either.
+std::string MesGrande(int misure, int intervalli)
+{
+    std::string testo;
+    for (int m = 1; m <= misure; ++m)
+        testo += "Misura     " + std::to_string(m) + ": Sezione(i) di rilievo " + std::to_string(m) + "\r\n";
+    testo += "Misura;da;a;Veicoli;Vel;\r\n;\r\n;\r\n";
+    for (int i = 0; i < intervalli; ++i)
+        for (int m = 1; m <= misure; ++m)
+            testo += std::to_string(m) + ";" + std::to_string(i * 60) + ";" + std::to_string(i * 60 + 60) +
+                     ";" + std::to_string(10 + (i + m) % 7) + ";" + std::to_string(40 + (i * m) % 50) +
+                     ".5;\r\n";
+    return testo;
+}
+
+TEST_F(MenuGEN, UnLavoroLungoAnnullatoLasciaGriglieEFileComErano)
+{
+    const std::string grande = Percorso("grande.mes");
+    ScriviFile(grande, MesGrande(300, 800));
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    ASSERT_TRUE(finta.box.empty());
+    const std::vector<std::string> tabellaPrima = Istantanea(finestra.tabella());
+    const std::vector<std::string> riepilogoPrima = Istantanea(finestra.riepilogo());
+
+    // The import cancelled halfway: no error, the grids on screen as they were.
+    finta.annullaA = 0.5;
+    finta.risposteApri = {grande};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    EXPECT_TRUE(finta.box.empty());
+    ASSERT_EQ(finta.lavori, std::vector<std::string>{"Importazione in corso..."});
+    EXPECT_GE(finta.avanzamenti[0], 0.5);
+    EXPECT_LT(finta.avanzamenti[0], 1.0);
+    EXPECT_EQ(Istantanea(finestra.tabella()), tabellaPrima);
+    EXPECT_EQ(Istantanea(finestra.riepilogo()), riepilogoPrima);
+
+    // Not cancelled, it runs to its end.
+    finta.annullaA.reset();
+    finta.risposteApri = {grande};
+    finestra.ApriFile(grande);
+    ASSERT_TRUE(finta.box.empty());
+    EXPECT_EQ(finta.avanzamenti.back(), 1.0);
+    ASSERT_EQ(finestra.tabella().numeroRighe(), 800);
+
+    // The save of that table cancelled halfway leaves the old file and no other.
+    const std::string file = Percorso("tabella.txt");
+    ScriviFile(file, "vecchio");
+    for (const double a : {0.0, 0.5}) {
+        SCOPED_TRACE(a);
+        finta.annullaA = a;
+        finta.risposteSalva = {file};
+        QTest::mouseClick(Bottone("SalvaTabella_BTN"), Qt::LeftButton);
+        EXPECT_TRUE(finta.box.empty());
+        EXPECT_EQ(finta.lavori.back(), "Salvataggio in corso...");
+        EXPECT_EQ(LeggiFile(file), "vecchio");
+        EXPECT_EQ(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  (QStringList{"grande.mes", "tabella.txt"}));
+    }
+}
+
 TEST_F(MenuGEN, LaVistaRestaCoerenteSeLaGrigliaCambiaSottoIlModello)
 {
     Griglia& g = finestra.tabella();

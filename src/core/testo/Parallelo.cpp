@@ -16,8 +16,12 @@ int ProcessoriDisponibili()
 void InParallelo(int parti, const std::function<void(int parte)>& fai)
 {
     std::vector<std::exception_ptr> errori(static_cast<std::size_t>(std::max(parti, 0)));
+    // The parts report their progress as part of the caller's, and stop once the user cancels.
+    const TrattoAvanzamento::Posto posto = TrattoAvanzamento::corrente();
     auto esegui = [&](int parte) {
         try {
+            const TrattoAvanzamento tratto(posto);
+            ControllaAnnullato();
             fai(parte);
         } catch (...) {
             errori[static_cast<std::size_t>(parte)] = std::current_exception();

@@ -1,5 +1,6 @@
 #include "uscite/Esportazione.h"
 
+#include "testo/Avanzamento.h"
 #include "testo/Codifica.h"
 #include "testo/Errore.h"
 #include "testo/Parallelo.h"
@@ -368,6 +369,7 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
                 byte.clear();
             }
             prima = std::max(dopo, prima + 1);
+            Avanza(prima, righe);
         }
         return true;
     });
