@@ -831,6 +831,8 @@ TEST_F(MenuGEN, UnLavoroLungoAnnullatoLasciaGriglieEFileComErano)
     const std::vector<std::string> riepilogoPrima = Istantanea(finestra.riepilogo());
 
     // The import cancelled halfway: no error, the grids on screen as they were.
+    finta.lavori.clear();
+    finta.avanzamenti.clear();
     finta.annullaA = 0.5;
     finta.risposteApri = {grande};
     QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);

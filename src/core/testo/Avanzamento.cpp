@@ -68,7 +68,8 @@ void Avanza(long long fatto, long long totale)
         return;
     if (avanzamento->annullato())
         throw Annullato();
-    const double parte = totale > 0 ? std::clamp(static_cast<double>(fatto) / static_cast<double>(totale), 0.0, 1.0) : 1.0;
+    const double parte =
+        totale > 0 ? std::clamp(static_cast<double>(fatto) / static_cast<double>(totale), 0.0, 1.0) : 1.0;
     avanzamento->avanza(trattoInizio + parte * (trattoFine - trattoInizio));
 }
 
