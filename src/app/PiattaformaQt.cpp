@@ -276,6 +276,8 @@ void PiattaformaQt::eseguiConAvanzamento(const std::string& testo, const std::fu
                 attesa.quit();
                 return;
             }
+            if (dialogo.wasCanceled() && !avanzamento.annullato())
+                avanzamento.annulla();
             if (!avanzamento.annullato())
                 dialogo.setValue(std::clamp(static_cast<int>(avanzamento.frazione() * 1000.0), 0, 999));
         });

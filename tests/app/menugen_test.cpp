@@ -10,6 +10,8 @@
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
+#include "testo/Avanzamento.h"
+#include "testo/Errore.h"
 #include "uscite/Esportazione.h"
 
 #include <QAbstractItemView>
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSplitter>
@@ -36,11 +39,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -338,6 +343,38 @@ TEST(PiattaformaQt, LeParoleDiQtInItalianoQuelleDelProgrammaNo)
     copione.avvia();
     piattaforma.boxErrore("x");
     EXPECT_EQ(titolo, "Error");
+}
+
+// The real platform runs a long job on a thread of its own: after about a second its dialog
+// shows, "Annulla" stops the job at its next report, and a failure comes back to the caller.
+TEST(PiattaformaQt, IlLavoroLungoMostraLAvanzamentoESiAnnulla)
+{
+    PiattaformaQt piattaforma("Marvento");
+    int passi = 0;
+    QString testoDialogo;
+    Copione copione;
+    copione.aggiungi("QProgressDialog", [&](QWidget* w) {
+        auto* dialogo = static_cast<QProgressDialog*>(w);
+        testoDialogo = dialogo->labelText();
+        QPushButton* annulla = dialogo->findChild<QPushButton*>();
+        ASSERT_NE(annulla, nullptr);
+        EXPECT_EQ(annulla->text().toStdString(), "Annulla");
+        annulla->click();
+    });
+    copione.avvia();
+    const bool finito = piattaforma.lavoroLungo("Importazione in corso...", [&] {
+        for (passi = 0; passi < 500; ++passi) {
+            Avanza(passi, 500);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    EXPECT_FALSE(finito);
+    EXPECT_LT(passi, 500);
+    EXPECT_EQ(testoDialogo.toStdString(), "Importazione in corso...");
+
+    // A short job shows nothing; a failure is the caller's.
+    EXPECT_TRUE(piattaforma.lavoroLungo("x", [] { Avanza(1, 1); }));
+    EXPECT_THROW(piattaforma.lavoroLungo("x", [] { throw Errore("rotto"); }), Errore);
 }
 
 TEST_F(MenuGEN, AllAvvioLeGriglieSonoVuoteEIComandiAlLoroPosto)

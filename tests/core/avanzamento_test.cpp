@@ -52,8 +52,9 @@ std::string MesGrande(int misure, int intervalli, int seme)
     testo += "Misura;da;a;Veicoli;Vel;\r\n;\r\n;\r\n";
     for (int i = 0; i < intervalli; ++i)
         for (int m = 1; m <= misure; ++m)
-            testo += std::to_string(m) + ";" + std::to_string(i * 60) + ";" + std::to_string(i * 60 + 60) + ";" +
-                     std::to_string(10 + (i + m + seme) % 7) + ";" + std::to_string(40 + (i * m) % 50) + ".5;\r\n";
+            testo += std::to_string(m) + ";" + std::to_string(i * 60) + ";" + std::to_string(i * 60 + 60) +
+                     ";" + std::to_string(10 + (i + m + seme) % 7) + ";" + std::to_string(40 + (i * m) % 50) +
+                     ".5;\r\n";
     return testo;
 }
 
@@ -62,9 +63,10 @@ class AvanzamentoLavoro : public ::testing::Test
   protected:
     void SetUp() override
     {
-        cartella = fs::temp_directory_path() /
-                   ("marvento-avanzamento-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        cartella =
+            fs::temp_directory_path() /
+            ("marvento-avanzamento-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(cartella);
         fs::create_directories(cartella);
     }
@@ -91,10 +93,10 @@ class AvanzamentoLavoro : public ::testing::Test
 TEST_F(AvanzamentoLavoro, UnImportazioneRiferisceInOrdineFinoAllaFine)
 {
     // One file, and three runs of one scenario read two at a time.
-    const std::vector<std::vector<std::string>> casi = {
-        {Scrivi("uno.mes", MesGrande(50, 400, 0))},
-        {Scrivi("s_1.mes", MesGrande(50, 200, 1)), Scrivi("s_2.mes", MesGrande(50, 200, 2)),
-         Scrivi("s_3.mes", MesGrande(50, 200, 3))}};
+    const std::vector<std::vector<std::string>> casi = {{Scrivi("uno.mes", MesGrande(50, 400, 0))},
+                                                        {Scrivi("s_1.mes", MesGrande(50, 200, 1)),
+                                                         Scrivi("s_2.mes", MesGrande(50, 200, 2)),
+                                                         Scrivi("s_3.mes", MesGrande(50, 200, 3))}};
     for (const auto& file : casi) {
         SCOPED_TRACE(file.size());
         Registro registro;
@@ -134,7 +136,8 @@ TEST_F(AvanzamentoLavoro, UnAnnullamentoFermaImportazioneEDaAnnullatoNonUnErrore
 
 TEST_F(AvanzamentoLavoro, UnSalvataggioAnnullatoLasciaIlVecchioFileESoloQuello)
 {
-    const Griglie griglie = ImportaFile({Scrivi("grande.mes", MesGrande(300, 800, 0))}, TipoFile::Velocita, ',');
+    const Griglie griglie =
+        ImportaFile({Scrivi("grande.mes", MesGrande(300, 800, 0))}, TipoFile::Velocita, ',');
     for (const char* nome : {"tabella.txt", "tabella.xlsx"}) {
         SCOPED_TRACE(nome);
         const std::string percorso = Scrivi(nome, "vecchio");

@@ -110,9 +110,9 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::st
 {
     Colonna& c = colonnaDi(colonna);
     // Whether the column stays one text: asked only of a column that is one text so far, or empty.
-    const bool comeFinora = !testi.empty() && (c.righeUguali > 0
-                                                   ? primaRiga == c.righeUguali && c.uguale == testi[0]
-                                                   : primaRiga == 0 && c.righe() == 0);
+    const bool comeFinora =
+        !testi.empty() && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
+                                             : primaRiga == 0 && c.righe() == 0);
     const bool tuttiUguali =
         comeFinora && !testi[0].empty() &&
         std::all_of(testi.begin(), testi.end(), [&](std::string_view t) { return t == testi[0]; });

@@ -1,8 +1,8 @@
 #include "testo/Utf8.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 namespace marvento {
 
