@@ -121,12 +121,18 @@ fi
 
 if [[ " $CASI " == *" cartella "* ]]; then
 echo "== marvento-cli: import, summary and both grids as one workbook (--workbook; $VOLTE runs, medians)"
+# Beside it, libxlsxwriter alone writing the same detail table's cells (bench/cartella_sola.c,
+# compiled here): the floor that the library's deflate and number printing set.
+SOLA="$USCITA/cartella_sola"
+cc -O2 -o "$SOLA" "$QUI/cartella_sola.c" -lxlsxwriter
 for tipo in mes rsz; do
     casi=()
     for mb in 10 100; do
+        "$CLI" $tipo "$DATI/$tipo-$mb.$tipo" --decimal-separator , --detail "$USCITA/dettaglio$mb.txt"
         [ ${#casi[@]} -eq 0 ] || casi+=(--)
         casi+=("marvento-cli $tipo --workbook" $mb "$CLI" $tipo "$DATI/$tipo-$mb.$tipo" --decimal-separator , \
             --workbook "$USCITA/c$mb.xlsx")
+        casi+=(-- "libxlsxwriter sola $tipo" $mb "$SOLA" "$USCITA/dettaglio$mb.txt" "$USCITA/l$mb.xlsx" ,)
     done
     misura "${casi[@]}"
 done
