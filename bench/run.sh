@@ -9,6 +9,11 @@
 # Missing files are generated first into bench/data (or $MARVENTO_BENCH_DATA). MARVENTO_BENCH_CASI
 # picks the sections (default "cli cartella core finestra run lista nodi"); MARVENTO_CLI times another
 # marvento-cli (an older build, say) in the cli section.
+#
+# The cli section also times, beside the tool, a pinned older build of it (the peer: commit
+# MARVENTO_PARI, e2c1c76 unless told, the last build before the single import pipeline), built once
+# from that commit's files into $MARVENTO_BENCH_CACHE/<commit> (/var/cache/marvento-bench unless
+# told) and reused after; MARVENTO_PARI=no leaves it out.
 set -euo pipefail
 QUI=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-$QUI/../build-perf}" && pwd)
@@ -29,6 +34,27 @@ for programma in "$CLI" "$NUCLEO" "$FINESTRA"; do
     esac
     [ -x "$programma" ] || { echo "manca $programma: cmake --build $BUILD --target marvento-cli marvento_bench_core marvento_bench_finestra" >&2; exit 2; }
 done
+
+# pari: the path of the peer's marvento-cli, built first when missing (only its tool's targets).
+pari() {
+    local commit=$1 cache=${MARVENTO_BENCH_CACHE:-/var/cache/marvento-bench}
+    local dove="$cache/$commit" programma="$cache/$commit/build/src/cli/marvento-cli"
+    if [ ! -x "$programma" ]; then
+        echo "costruzione del confronto $commit in $dove (una volta)" >&2
+        mkdir -p "$dove/sorgenti"
+        git -C "$QUI/.." archive "$commit" | tar -x -C "$dove/sorgenti"
+        cmake -S "$dove/sorgenti" -B "$dove/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DMARVENTO_BUILD_BENCH=OFF > "$dove/cmake.log" 2>&1 &&
+            cmake --build "$dove/build" -j2 --target marvento-cli > "$dove/build.log" 2>&1 ||
+            { echo "costruzione di $commit fallita: $dove/*.log" >&2; exit 2; }
+    fi
+    echo "$programma"
+}
+PARI=${MARVENTO_PARI:-e2c1c76}
+CLI_PARI=
+if [[ " $CASI " == *" cli "* && $PARI != no ]]; then
+    CLI_PARI=$(pari "$PARI")
+fi
 
 mkdir -p "$DATI"
 for mb in 10 50 100; do
@@ -58,29 +84,55 @@ crescita() {
 
 if [[ " $CASI " == *" cli "* ]]; then
 echo "== marvento-cli: import, summary and both exports ($VOLTE runs, medians)"
-# The three sizes of a file in turn, so that a host that changes speed meanwhile moves them alike.
+# The three sizes of a file in turn, so that a host that changes speed meanwhile moves them alike;
+# the peer's run of each size beside the tool's, and the bytes of both compared.
 for tipo in mes rsz; do
     casi=()
     for mb in 10 50 100; do
         [ ${#casi[@]} -eq 0 ] || casi+=(--)
         casi+=("marvento-cli $tipo" $mb "$CLI" $tipo "$DATI/$tipo-$mb.$tipo" --decimal-separator , \
             --detail "$USCITA/d$mb.txt" --summary "$USCITA/s$mb.txt")
+        [ -z "$CLI_PARI" ] || casi+=(-- "$PARI $tipo" $mb "$CLI_PARI" $tipo "$DATI/$tipo-$mb.$tipo" \
+            --decimal-separator , --detail "$USCITA/pd$mb.txt" --summary "$USCITA/ps$mb.txt")
     done
     misura "${casi[@]}"
+    if [ -n "$CLI_PARI" ]; then
+        for mb in 10 50 100; do
+            cmp -s "$USCITA/d$mb.txt" "$USCITA/pd$mb.txt" && cmp -s "$USCITA/s$mb.txt" "$USCITA/ps$mb.txt" ||
+                echo "$tipo $mb MB: uscite diverse da $PARI"
+        done
+    fi
 done
 crescita "marvento-cli mes"
 crescita "marvento-cli rsz"
+if [ -n "$CLI_PARI" ]; then
+    # The tool's wall time over the peer's, size by size.
+    for tipo in mes rsz; do
+        awk -v t="marvento-cli $tipo" -v q="$PARI $tipo" '
+            index($0, t " ") == 1 { ora[$(NF - 12)] = $(NF - 9) }
+            index($0, q " ") == 1 { pari[$(NF - 12)] = $(NF - 9) }
+            END { printf "%-34s rispetto a %s:", t, q
+                  for (mb in ora) if (pari[mb] > 0) printf "  %g MB %.2f", mb, ora[mb] / pari[mb]
+                  printf "\n" }' "$USCITA/righe"
+    done
+fi
 
 fi
 
 if [[ " $CASI " == *" cartella "* ]]; then
 echo "== marvento-cli: import, summary and both grids as one workbook (--workbook; $VOLTE runs, medians)"
+# Beside it, libxlsxwriter alone writing the same detail table's cells (bench/cartella_sola.c,
+# compiled here): the floor that the library's deflate and number printing set.
+SOLA="$USCITA/cartella_sola"
+cc -O2 -o "$SOLA" "$QUI/cartella_sola.c" -lxlsxwriter
 for tipo in mes rsz; do
     casi=()
     for mb in 10 100; do
+        "$CLI" $tipo "$DATI/$tipo-$mb.$tipo" --decimal-separator , --detail "$USCITA/dettaglio$mb.txt"
         [ ${#casi[@]} -eq 0 ] || casi+=(--)
         casi+=("marvento-cli $tipo --workbook" $mb "$CLI" $tipo "$DATI/$tipo-$mb.$tipo" --decimal-separator , \
             --workbook "$USCITA/c$mb.xlsx")
+        casi+=(-- "libxlsxwriter sola $tipo" $mb "$SOLA" "$USCITA/dettaglio$mb.txt" "$USCITA/l$mb.xlsx" ,)
     done
     misura "${casi[@]}"
 done

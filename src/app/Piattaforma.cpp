@@ -1,5 +1,9 @@
 #include "Piattaforma.h"
 
+#include "testo/Avanzamento.h"
+
+#include <exception>
+
 #include <utility>
 
 namespace marvento {
@@ -57,6 +61,23 @@ bool Piattaforma::domanda(const std::string& testo)
 bool Piattaforma::mostraDomanda(const BoxMessaggio&)
 {
     return false;
+}
+
+bool Piattaforma::lavoroLungo(const std::string& testo, const std::function<void()>& lavoro)
+{
+    try {
+        eseguiConAvanzamento(testo, lavoro);
+    } catch (const std::exception& errore) {
+        if (EAnnullato(errore))
+            return false;
+        throw;
+    }
+    return true;
+}
+
+void Piattaforma::eseguiConAvanzamento(const std::string&, const std::function<void()>& lavoro)
+{
+    lavoro();
 }
 
 } // namespace marvento

@@ -2,6 +2,7 @@
 // The platform seam of the windows: file dialogs and message boxes. The windows talk only to
 // Piattaforma, so that tests can replace the real dialogs with scripted answers.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,9 +83,18 @@ class Piattaforma
     // A question in a modal box with Yes and No, caption = program title: true for Yes.
     bool domanda(const std::string& testo);
 
+    // Runs lavoro, a job of the core that reports its progress (testo/Avanzamento.h): an import, an
+    // export, a workbook. One that lasts more than about a second shows its progress in a dialog
+    // with "Annulla". Returns false when the user cancelled (the job stopped, whatever it was
+    // replacing left as it was); rethrows any other failure.
+    bool lavoroLungo(const std::string& testo, const std::function<void()>& lavoro);
+
     const std::string& titoloProgramma() const { return titolo_; }
 
   protected:
+    // Runs lavoro to its end, cancelled or not, with its progress shown as the platform can: the
+    // plain platform runs it on the calling thread and shows nothing.
+    virtual void eseguiConAvanzamento(const std::string& testo, const std::function<void()>& lavoro);
     // The open dialog returns a typed name of a missing file unchanged.
     virtual std::vector<std::string> mostraDialogoApri(const DialogoFile& dialogo) = 0;
     // The save dialog asks before replacing a file when dialogo.confermaSovrascrittura is set;

@@ -1,19 +1,27 @@
 #include "PiattaformaQt.h"
 
+#include "testo/Avanzamento.h"
+
 #include <QApplication>
 #include <QCollator>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 namespace marvento {
 
@@ -167,6 +175,119 @@ std::optional<std::vector<double>> PiattaformaQt::mostraDialogoNumeri(const std:
     for (const QDoubleSpinBox* casella : caselle)
         valori.push_back(casella->value());
     return valori;
+}
+
+namespace {
+
+// What the job's threads tell the window: plain atomics, read by a timer on the window's thread.
+class AvanzamentoFinestra final : public Avanzamento
+{
+  public:
+    void avanza(double frazione) override
+    {
+        double prima = frazione_.load();
+        while (frazione > prima && !frazione_.compare_exchange_weak(prima, frazione)) {
+        }
+    }
+    bool annullato() const override { return annullato_.load(); }
+
+    double frazione() const { return frazione_.load(); }
+    void annulla() { annullato_.store(true); }
+
+  private:
+    std::atomic<double> frazione_{0.0};
+    std::atomic<bool> annullato_{false};
+};
+
+// While a job runs, the windows take no input but the progress dialog's: a click or a drop there
+// would start other work on the grids the job reads, and closing the window would end it midway.
+class SoloDialogo final : public QObject
+{
+  public:
+    explicit SoloDialogo(QWidget* dialogo) : dialogo_(dialogo) {}
+
+  protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        const auto* widget = qobject_cast<const QWidget*>(oggetto);
+        if (widget != nullptr && (widget == dialogo_ || dialogo_->isAncestorOf(widget)))
+            return false;
+        evento->ignore();
+        return true;
+    }
+
+  private:
+    QWidget* dialogo_;
+};
+
+} // namespace
+
+void PiattaformaQt::eseguiConAvanzamento(const std::string& testo, const std::function<void()>& lavoro)
+{
+    AvanzamentoFinestra avanzamento;
+    QProgressDialog dialogo(DaUtf8(testo), QStringLiteral("Annulla"), 0, 1000, QApplication::activeWindow());
+    dialogo.setWindowTitle(DaUtf8(titoloProgramma()));
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.setMinimumDuration(1000);
+    dialogo.setAutoReset(false);
+    dialogo.setAutoClose(false);
+    dialogo.setValue(0);
+    QObject::connect(&dialogo, &QProgressDialog::canceled, [&] {
+        avanzamento.annulla();
+        dialogo.setLabelText(QStringLiteral("Annullamento in corso..."));
+    });
+    SoloDialogo filtro(&dialogo);
+    qApp->installEventFilter(&filtro);
+
+    std::atomic<bool> finito{false};
+    std::exception_ptr errore;
+    QEventLoop attesa;
+    {
+        const AvanzamentoAttivo attivo(avanzamento);
+        std::thread filo([&] {
+            try {
+                lavoro();
+            } catch (...) {
+                errore = std::current_exception();
+            }
+            finito.store(true);
+        });
+        // Polled rather than signalled: the job's threads know nothing of Qt.
+        QTimer orologio;
+        QObject::connect(&orologio, &QTimer::timeout, [&] {
+            if (finito.load()) {
+                attesa.quit();
+                return;
+            }
+            if (dialogo.wasCanceled() && !avanzamento.annullato())
+                avanzamento.annulla();
+            if (!avanzamento.annullato())
+                dialogo.setValue(std::clamp(static_cast<int>(avanzamento.frazione() * 1000.0), 0, 999));
+        });
+        orologio.start(15);
+        attesa.exec();
+        filo.join();
+    }
+    qApp->removeEventFilter(&filtro);
+    if (errore)
+        std::rethrow_exception(errore);
 }
 
 } // namespace marvento

@@ -18,6 +18,9 @@ class PiattaformaQt : public Piattaforma
     bool mostraDomanda(const BoxMessaggio& box) override;
     std::optional<std::vector<double>> mostraDialogoNumeri(const std::string& titolo,
                                                            const std::vector<CampoNumero>& campi) override;
+    // The job on a thread of its own while the windows stay drawn; after a second, a modal
+    // QProgressDialog with "Annulla". Until the job ends the windows take no input but the dialog's.
+    void eseguiConAvanzamento(const std::string& testo, const std::function<void()>& lavoro) override;
 };
 
 } // namespace marvento

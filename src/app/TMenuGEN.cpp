@@ -295,8 +295,11 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
                 return;
             file = Riconosci(scelti, tipo);
         }
-        // The grids on screen are replaced only by a complete import.
-        Griglie nuove = Importa(file, separatore_, opzioniRun_);
+        // The grids on screen are replaced only by a complete import: a cancelled one leaves them.
+        Griglie nuove;
+        if (!piattaforma_.lavoroLungo("Importazione in corso...",
+                                      [&] { nuove = Importa(file, separatore_, opzioniRun_); }))
+            return;
         const std::string nota = nuove.nota;
         ricordaStatistiche(nuove);
         mostraImportate(std::move(nuove), file.formato->tipo);
@@ -687,11 +690,14 @@ void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio)
         return;
     }
     // A grid that cannot be exported fails before the file is touched; the rows then go to a
-    // temporary file, which replaces the chosen one only when complete.
-    if (FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1))
-        ScriviCartellaExcel({{nomeFoglio, griglia}}, percorso, separatore_);
-    else
-        ScriviTabulato(griglia, percorso);
+    // temporary file, which replaces the chosen one only when complete (a cancel removes it).
+    const bool cartella = FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1);
+    piattaforma_.lavoroLungo("Salvataggio in corso...", [&] {
+        if (cartella)
+            ScriviCartellaExcel({{nomeFoglio, griglia}}, percorso, separatore_);
+        else
+            ScriviTabulato(griglia, percorso);
+    });
 }
 
 } // namespace marvento

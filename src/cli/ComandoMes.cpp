@@ -20,11 +20,7 @@ int ComandoMes(const QStringList& argomenti)
     OpzioniImportazione opzioni;
     if (const auto uscita = AnalizzaImportazione(parser, argomenti, opzioni))
         return *uscita;
-    return EseguiRiportando([&] {
-        const Griglie griglie =
-            ImportaFile(opzioni.file, TipoFile::Velocita, opzioni.separatore, opzioni.run);
-        ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo);
-    });
+    return EseguiRiportando([&] { ImportaEScrivi(opzioni, TipoFile::Velocita); });
 }
 
 } // namespace marvento::cli

@@ -57,12 +57,18 @@ int ComandoRsz(const QStringList& argomenti)
     if (parser.isSet("real-lengths"))
         lunghezzeReali = parser.value("real-lengths").toStdString();
     return EseguiRiportando([&] {
-        Griglie griglie = ImportaFile(opzioni.file, TipoFile::Archi, opzioni.separatore, opzioni.run);
-        if (lunghezzeReali) {
-            ScriviLunghezzeReali(griglie.riepilogo, *lunghezzeReali);
-            CorreggiTempi(griglie.riepilogo, opzioni.separatore, StampaMessaggio);
+        if (!lunghezzeReali) {
+            ImportaEScrivi(opzioni, TipoFile::Archi);
+            return;
         }
-        ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo);
+        Griglie griglie;
+        ConAvanzamento(opzioni.avanzamento, "importazione", [&] {
+            griglie = ImportaFile(opzioni.file, TipoFile::Archi, opzioni.separatore, opzioni.run);
+        });
+        ScriviLunghezzeReali(griglie.riepilogo, *lunghezzeReali);
+        CorreggiTempi(griglie.riepilogo, opzioni.separatore, StampaMessaggio);
+        ConAvanzamento(opzioni.avanzamento, "salvataggio",
+                       [&] { ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo); });
     });
 }
 

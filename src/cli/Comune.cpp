@@ -1,5 +1,7 @@
 #include "Comune.h"
 
+#include "testo/Avanzamento.h"
+
 #include "SeparatoreSistema.h"
 #include "modello/Griglia.h"
 #include "testo/Errore.h"
@@ -13,7 +15,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -185,6 +189,8 @@ void AggiungiOpzioniImportazione(QCommandLineParser& parser)
                       "OUT.xlsx"});
     AggiungiOpzioniRun(parser);
     AggiungiSeparatore(parser);
+    parser.addOption(
+        {"progress", "Mostra su standard error l'avanzamento dell'importazione e dei salvataggi."});
     parser.addPositionalArgument("FILE",
                                  "Il file da importare, o i run di uno scenario (un file per seme) "
                                  "in una sola tabella.",
@@ -220,6 +226,7 @@ std::optional<int> AnalizzaImportazione(QCommandLineParser& parser, const QStrin
             return ErroreUso(parser, QString::fromUtf8(coppia.problema));
     if (const auto uscita = LeggiOpzioniRun(parser, opzioni.run))
         return uscita;
+    opzioni.avanzamento = parser.isSet("progress");
     return LeggiSeparatore(parser, opzioni.separatore);
 }
 
@@ -261,13 +268,81 @@ void ScriviUscite(const OpzioniImportazione& opzioni, const Griglia& tabella, co
         ControllaFoglioExcel(tabella);
         ControllaFoglioExcel(riepilogo);
     }
-    if (!opzioni.dettaglio.empty())
+    // Each output an equal part of the progress.
+    const int uscite = !opzioni.dettaglio.empty() + !opzioni.riepilogo.empty() + !opzioni.cartella.empty();
+    int fatte = 0;
+    const auto parte = [&]() {
+        ++fatte;
+        return TrattoAvanzamento(static_cast<double>(fatte - 1) / uscite,
+                                 static_cast<double>(fatte) / uscite);
+    };
+    if (!opzioni.dettaglio.empty()) {
+        const TrattoAvanzamento tratto = parte();
         ScriviGriglia(tabella, opzioni.dettaglio, "Tabella", opzioni.separatore);
-    if (!opzioni.riepilogo.empty())
+    }
+    if (!opzioni.riepilogo.empty()) {
+        const TrattoAvanzamento tratto = parte();
         ScriviGriglia(riepilogo, opzioni.riepilogo, "Riepilogo", opzioni.separatore);
-    if (!opzioni.cartella.empty())
+    }
+    if (!opzioni.cartella.empty()) {
+        const TrattoAvanzamento tratto = parte();
         ScriviCartellaExcel({{"Tabella", tabella}, {"Riepilogo", riepilogo}}, opzioni.cartella,
                             opzioni.separatore);
+    }
+}
+
+namespace {
+
+// --progress: every whole percent gained, once, from whichever thread reaches it first.
+class AvanzamentoSuErrori final : public Avanzamento
+{
+  public:
+    explicit AvanzamentoSuErrori(const char* fase) : fase_(fase) {}
+
+    void avanza(double frazione) override
+    {
+        const int percento = static_cast<int>(frazione * 100.0);
+        int ultimo = ultimo_.load();
+        while (percento > ultimo)
+            if (ultimo_.compare_exchange_weak(ultimo, percento)) {
+                std::fprintf(stderr, "%s %d%%\n", fase_, percento);
+                std::fflush(stderr);
+                break;
+            }
+    }
+
+    bool annullato() const override { return false; }
+
+    void fine() { avanza(1.0); }
+
+  private:
+    const char* fase_;
+    std::atomic<int> ultimo_{-1};
+};
+
+} // namespace
+
+void ConAvanzamento(bool attivo, const char* fase, const std::function<void()>& lavoro)
+{
+    if (!attivo) {
+        lavoro();
+        return;
+    }
+    AvanzamentoSuErrori avanzamento(fase);
+    const AvanzamentoAttivo attivato(avanzamento);
+    avanzamento.avanza(0.0);
+    lavoro();
+    avanzamento.fine();
+}
+
+void ImportaEScrivi(const OpzioniImportazione& opzioni, TipoFile tipo)
+{
+    Griglie griglie;
+    ConAvanzamento(opzioni.avanzamento, "importazione",
+                   [&] { griglie = ImportaFile(opzioni.file, tipo, opzioni.separatore, opzioni.run); });
+    ConAvanzamento(opzioni.avanzamento && (!opzioni.dettaglio.empty() || !opzioni.riepilogo.empty() ||
+                                           !opzioni.cartella.empty()),
+                   "salvataggio", [&] { ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo); });
 }
 
 namespace {

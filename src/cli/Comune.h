@@ -82,10 +82,11 @@ struct OpzioniImportazione
     std::string cartella;          // --workbook OUT, empty when not given
     char separatore = '.';         // --decimal-separator, otherwise the locale's
     OpzioniRun run;                // --confidence, --tolerance
+    bool avanzamento = false;      // --progress
 };
 
 // Adds --help, --version, --detail, --summary, --workbook, --confidence, --tolerance,
-// --decimal-separator and the FILE... argument.
+// --decimal-separator, --progress and the FILE... argument.
 void AggiungiOpzioniImportazione(QCommandLineParser& parser);
 
 // Reads the options that AggiungiOpzioniImportazione added. Fills opzioni and returns nothing when
@@ -117,6 +118,13 @@ void AggiungiDimensione(QCommandLineParser& parser, const char* predefinita);
 // Reads --size into dimensione when given; returns kUscitaUso for anything but two whole numbers
 // of pixels from 100 to 10000.
 std::optional<int> LeggiDimensione(const QCommandLineParser& parser, QSize& dimensione);
+
+// Runs lavoro; with attivo (--progress), prints its progress on stderr as it goes, a line
+// "fase NN%" for every whole percent gained. Without it the tool stays silent.
+void ConAvanzamento(bool attivo, const char* fase, const std::function<void()>& lavoro);
+
+// The import of opzioni.file as a command's import, then ScriviUscite, each with its progress.
+void ImportaEScrivi(const OpzioniImportazione& opzioni, TipoFile tipo);
 
 // Runs lavoro; a failure prints the error box's text as the last line on stderr. Returns the exit
 // status.

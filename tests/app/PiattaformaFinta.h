@@ -3,10 +3,12 @@
 // recorded instead of shown. An empty answer stands for a cancelled dialog.
 
 #include "Piattaforma.h"
+#include "testo/Avanzamento.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -45,6 +47,12 @@ class PiattaformaFinta : public Piattaforma
     std::vector<DialogoMostrato> dialoghi;
     std::vector<BoxMessaggio> box;
     std::vector<std::string> domande; // the questions asked, in order
+
+    // The long jobs run, by their text, and the furthest progress each reported.
+    std::vector<std::string> lavori;
+    std::vector<double> avanzamenti;
+    // The user presses "Annulla" once the job has reported this share of its progress.
+    std::optional<double> annullaA;
 
     // Called while a box is "open", to look at the windows in that moment.
     std::function<void(const BoxMessaggio&)> duranteBox;
@@ -107,6 +115,33 @@ class PiattaformaFinta : public Piattaforma
         const bool si = risposteDomande.front();
         risposteDomande.pop_front();
         return si;
+    }
+
+    void eseguiConAvanzamento(const std::string& testo, const std::function<void()>& lavoro) override
+    {
+        struct Finto final : Avanzamento
+        {
+            std::optional<double> soglia;
+            std::atomic<double> massimo{0.0};
+            void avanza(double frazione) override
+            {
+                double prima = massimo.load();
+                while (frazione > prima && !massimo.compare_exchange_weak(prima, frazione)) {
+                }
+            }
+            bool annullato() const override { return soglia && massimo.load() >= *soglia; }
+        } finto;
+        finto.soglia = annullaA;
+        lavori.push_back(testo);
+        avanzamenti.push_back(0.0);
+        const AvanzamentoAttivo attivo(finto);
+        try {
+            lavoro();
+        } catch (...) {
+            avanzamenti.back() = finto.massimo.load();
+            throw;
+        }
+        avanzamenti.back() = finto.massimo.load();
     }
 
   private:

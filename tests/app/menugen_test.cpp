@@ -10,6 +10,8 @@
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
+#include "testo/Avanzamento.h"
+#include "testo/Errore.h"
 #include "uscite/Esportazione.h"
 
 #include <QAbstractItemView>
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSplitter>
@@ -36,11 +39,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -338,6 +343,38 @@ TEST(PiattaformaQt, LeParoleDiQtInItalianoQuelleDelProgrammaNo)
     copione.avvia();
     piattaforma.boxErrore("x");
     EXPECT_EQ(titolo, "Error");
+}
+
+// The real platform runs a long job on a thread of its own: after about a second its dialog
+// shows, "Annulla" stops the job at its next report, and a failure comes back to the caller.
+TEST(PiattaformaQt, IlLavoroLungoMostraLAvanzamentoESiAnnulla)
+{
+    PiattaformaQt piattaforma("Marvento");
+    int passi = 0;
+    QString testoDialogo;
+    Copione copione;
+    copione.aggiungi("QProgressDialog", [&](QWidget* w) {
+        auto* dialogo = static_cast<QProgressDialog*>(w);
+        testoDialogo = dialogo->labelText();
+        QPushButton* annulla = dialogo->findChild<QPushButton*>();
+        ASSERT_NE(annulla, nullptr);
+        EXPECT_EQ(annulla->text().toStdString(), "Annulla");
+        annulla->click();
+    });
+    copione.avvia();
+    const bool finito = piattaforma.lavoroLungo("Importazione in corso...", [&] {
+        for (passi = 0; passi < 500; ++passi) {
+            Avanza(passi, 500);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    EXPECT_FALSE(finito);
+    EXPECT_LT(passi, 500);
+    EXPECT_EQ(testoDialogo.toStdString(), "Importazione in corso...");
+
+    // A short job shows nothing; a failure is the caller's.
+    EXPECT_TRUE(piattaforma.lavoroLungo("x", [] { Avanza(1, 1); }));
+    EXPECT_THROW(piattaforma.lavoroLungo("x", [] { throw Errore("rotto"); }), Errore);
 }
 
 TEST_F(MenuGEN, AllAvvioLeGriglieSonoVuoteEIComandiAlLoroPosto)
@@ -801,6 +838,69 @@ TEST_F(MenuGEN, UnImportazioneFallitaLasciaLeGriglieComErano)
         EXPECT_EQ(Istantanea(finestra.tabella()), tabellaPrima);
         EXPECT_EQ(Istantanea(finestra.riepilogo()), riepilogoPrima);
         EXPECT_EQ(modello->data(modello->index(2, 4)).toString().toStdString(), "100,5");
+    }
+}
+
+// A section-speed file of many intervals: its import and its detail table's export take many
+// chunks, so that a cancel can fall in the middle of either.
+std::string MesGrande(int misure, int intervalli)
+{
+    std::string testo;
+    for (int m = 1; m <= misure; ++m)
+        testo += "Misura     " + std::to_string(m) + ": Sezione(i) di rilievo " + std::to_string(m) + "\r\n";
+    testo += "Misura;da;a;Veicoli;Vel;\r\n;\r\n;\r\n";
+    for (int i = 0; i < intervalli; ++i)
+        for (int m = 1; m <= misure; ++m)
+            testo += std::to_string(m) + ";" + std::to_string(i * 60) + ";" + std::to_string(i * 60 + 60) +
+                     ";" + std::to_string(10 + (i + m) % 7) + ";" + std::to_string(40 + (i * m) % 50) +
+                     ".5;\r\n";
+    return testo;
+}
+
+TEST_F(MenuGEN, UnLavoroLungoAnnullatoLasciaGriglieEFileComErano)
+{
+    const std::string grande = Percorso("grande.mes");
+    ScriviFile(grande, MesGrande(300, 800));
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    ASSERT_TRUE(finta.box.empty());
+    const std::vector<std::string> tabellaPrima = Istantanea(finestra.tabella());
+    const std::vector<std::string> riepilogoPrima = Istantanea(finestra.riepilogo());
+
+    // The import cancelled halfway: no error, the grids on screen as they were.
+    finta.lavori.clear();
+    finta.avanzamenti.clear();
+    finta.annullaA = 0.5;
+    finta.risposteApri = {grande};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    EXPECT_TRUE(finta.box.empty());
+    ASSERT_EQ(finta.lavori, std::vector<std::string>{"Importazione in corso..."});
+    EXPECT_GE(finta.avanzamenti[0], 0.5);
+    EXPECT_LT(finta.avanzamenti[0], 1.0);
+    EXPECT_EQ(Istantanea(finestra.tabella()), tabellaPrima);
+    EXPECT_EQ(Istantanea(finestra.riepilogo()), riepilogoPrima);
+
+    // Not cancelled, it runs to its end.
+    finta.annullaA.reset();
+    finta.risposteApri = {grande};
+    finestra.ApriFile(grande);
+    ASSERT_TRUE(finta.box.empty());
+    EXPECT_EQ(finta.avanzamenti.back(), 1.0);
+    ASSERT_EQ(finestra.tabella().numeroRighe(), 800);
+
+    // The save of that table cancelled halfway leaves the old file and no other.
+    const std::string file = Percorso("tabella.txt");
+    ScriviFile(file, "vecchio");
+    for (const double a : {0.0, 0.5}) {
+        SCOPED_TRACE(a);
+        finta.annullaA = a;
+        finta.risposteSalva = {file};
+        QTest::mouseClick(Bottone("SalvaTabella_BTN"), Qt::LeftButton);
+        EXPECT_TRUE(finta.box.empty());
+        EXPECT_EQ(finta.lavori.back(), "Salvataggio in corso...");
+        EXPECT_EQ(LeggiFile(file), "vecchio");
+        EXPECT_EQ(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  (QStringList{"grande.mes", "tabella.txt"}));
     }
 }
 

@@ -246,7 +246,13 @@ TEST(LeggiDecimale, IDecimaliSempliciComeFromChars)
                                       "2,675",
                                       "87,3",
                                       "  -45,25  ",
-                                      "0,0000000000000000001"};
+                                      "0,0000000000000000001",
+                                      "999999999999999",
+                                      "99999999,9999999",
+                                      "9999999999999999",
+                                      "0,000000000000001",
+                                      "-0,",
+                                      "4503599627370,497"};
     for (int i = 0; i < 20000; ++i) {
         const int intere = static_cast<int>(caso() % 12);
         const int decimali = static_cast<int>(caso() % 12);

@@ -2,12 +2,14 @@
 
 #include "lettori/ImportaLista.h"
 #include "run/UnioneRun.h"
+#include "testo/Avanzamento.h"
 #include "testo/Errore.h"
 #include "testo/Testo.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace marvento {
@@ -110,11 +112,24 @@ Griglie Importa(const FileDaImportare& file, char separatore, const OpzioniRun& 
     if (file.righe)
         return formato.leggi(*file.righe, separatore, opzioni);
     const std::vector<std::string>& percorsi = file.percorsi;
+    // Progress: a file's reading counts for a quarter of its import, the reader for the rest.
+    const auto leggiFile = [&](const std::string& percorso) {
+        std::optional<ListaRighe> righe;
+        {
+            const TrattoAvanzamento lettura(0.0, 0.25);
+            righe.emplace(CaricaRighe(percorso));
+            Avanza(1, 1);
+        }
+        const TrattoAvanzamento lettore(0.25, 1.0);
+        return formato.leggi(*righe, separatore, opzioni);
+    };
     if (percorsi.size() == 1)
-        return formato.leggi(CaricaRighe(percorsi.front()), separatore, opzioni);
+        return leggiFile(percorsi.front());
     const auto leggi = [&](std::size_t i) {
         try {
-            return formato.leggi(CaricaRighe(percorsi[i]), separatore, opzioni);
+            return leggiFile(percorsi[i]);
+        } catch (const Annullato&) {
+            throw;
         } catch (const std::exception& e) {
             throw Errore("Il file " + TraVirgolette(percorsi[i]) +
                          " non si puo' importare: " + TestoBoxErrore(e));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -394,26 +395,32 @@ RunTagliato TagliaRun(const Dati& d, int r)
     if (byte > std::numeric_limits<std::uint32_t>::max())
         throw Errore("Il run " + d.run[static_cast<std::size_t>(r)] + " della lista e' troppo grande (" +
                      std::to_string(byte) + " byte, al massimo 4 GB)");
-    t.testo.reserve(byte);
+    // The text is sized once and written through a pointer: appending it a character at a time
+    // was most of the time of a run.
+    t.testo.resize(byte);
     t.inizi.reserve(righe * static_cast<std::size_t>(d.campi + 1));
+    char* const testo = t.testo.data();
+    std::size_t fine = 0;
     for (std::size_t k = 0; k < righe; ++k) {
         const std::string_view riga = d.righe->riga(linea(k));
-        const std::size_t inizio = t.testo.size();
-        t.testo.append(riga);
+        const std::size_t inizio = fine;
+        if (!riga.empty())
+            std::memcpy(testo + inizio, riga.data(), riga.size());
+        fine += riga.size();
         const std::size_t primaCella = t.inizi.size();
         t.inizi.push_back(static_cast<std::uint32_t>(inizio));
-        for (std::size_t i = inizio; i < t.testo.size(); ++i) {
-            char& c = t.testo[i];
+        for (std::size_t i = inizio; i < fine; ++i) {
+            const char c = testo[i];
             if (c == ';')
                 t.inizi.push_back(static_cast<std::uint32_t>(i + 1));
             else if (c == '.')
-                c = d.separatore;
+                testo[i] = d.separatore;
         }
         const long long celle = static_cast<long long>(t.inizi.size() - primaCella);
         if (celle != d.campi)
             d.scansione->erroreCelle(linea(k), celle);
-        t.inizi.push_back(static_cast<std::uint32_t>(t.testo.size() + 1));
-        t.testo.push_back('\n');
+        t.inizi.push_back(static_cast<std::uint32_t>(fine + 1));
+        testo[fine++] = '\n';
     }
     return t;
 }

@@ -22,13 +22,21 @@ struct FigurePesate
     // bits, on the value, then on the vehicles as a decimal.
     void aggiungi(std::string_view veicoli, bool conValore, std::string_view valore, char separatore)
     {
-        totale += LeggiIntero(veicoli);
+        const std::int32_t intero = LeggiIntero(veicoli);
+        totale += intero;
         if (totale > std::numeric_limits<std::int32_t>::max() ||
             totale < std::numeric_limits<std::int32_t>::min())
             throw Errore("Integer overflow");
         if (conValore) {
             const double v = LeggiDecimale(valore, separatore);
-            somma += v * LeggiDecimale(veicoli, separatore);
+            // A count in decimal digits is, as a decimal, the whole number just read (exact in a
+            // double); only a hexadecimal one is read again, to fail as a decimal would.
+            const bool esadecimale = veicoli.find_first_of("$xX") != std::string_view::npos;
+            const double n = esadecimale ? LeggiDecimale(veicoli, separatore)
+                                         : (intero == 0 && veicoli.find('-') != std::string_view::npos
+                                                ? -0.0
+                                                : static_cast<double>(intero));
+            somma += v * n;
         }
     }
 

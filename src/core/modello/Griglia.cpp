@@ -109,12 +109,14 @@ void Griglia::impostaCella(int colonna, int riga, std::string_view testo)
 void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::string_view>& testi)
 {
     Colonna& c = colonnaDi(colonna);
+    // Whether the column stays one text: asked only of a column that is one text so far, or empty.
+    const bool comeFinora =
+        !testi.empty() && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
+                                             : primaRiga == 0 && c.righe() == 0);
     const bool tuttiUguali =
-        !testi.empty() && !testi[0].empty() &&
+        comeFinora && !testi[0].empty() &&
         std::all_of(testi.begin(), testi.end(), [&](std::string_view t) { return t == testi[0]; });
-    const bool comeFinora = c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
-                                              : primaRiga == 0 && c.righe() == 0;
-    if (tuttiUguali && comeFinora && testi.size() <= static_cast<std::size_t>(righe_ - primaRiga)) {
+    if (tuttiUguali && testi.size() <= static_cast<std::size_t>(righe_ - primaRiga)) {
         c.uguale = std::string(testi[0]);
         c.righeUguali += static_cast<int>(testi.size());
         return;
@@ -131,12 +133,23 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::st
             impostaCella(colonna, primaRiga + static_cast<int>(i), testi[i]);
         return;
     }
+    // The lengths sized once and the texts appended into room made once (a resize would first
+    // clear the bytes that the texts then overwrite).
     std::size_t posto = c.testi.size();
-    c.testi.resize(posto + totale);
-    for (const std::string_view testo : testi) {
-        c.contaRiga(posto, testo.size());
-        testo.copy(c.testi.data() + posto, testo.size());
-        posto += testo.size();
+    c.testi.reserve(posto + totale);
+    const std::size_t righePrima = c.lunghezze.size();
+    if (c.lunghezze.capacity() < righePrima + testi.size())
+        c.lunghezze.reserve(std::max(righePrima + testi.size(), 2 * c.lunghezze.capacity()));
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        const std::size_t n = testi[i].size();
+        const std::size_t riga = righePrima + i;
+        if (riga % Colonna::kRigheBlocco == 0)
+            c.inizi.push_back(static_cast<std::uint32_t>(posto));
+        if (n >= Colonna::kLunga)
+            c.lunghe[static_cast<int>(riga)] = static_cast<std::uint32_t>(n);
+        c.lunghezze.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(n, Colonna::kLunga)));
+        c.testi.append(testi[i].data(), n);
+        posto += n;
     }
 }
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace marvento {
 
@@ -85,15 +85,22 @@ double QuantileStudent(double confidenza, int gradi)
         throw Errore("Il livello di confidenza deve essere compreso tra 0 e 1.");
     if (gradi < 1)
         throw Errore("Servono almeno due run per l'intervallo di confidenza.");
-    // A summary of thousands of rows asks for the same few quantiles over and over (each row's runs,
-    // and the search of the runs needed): each is worked out once per thread.
-    thread_local std::map<std::pair<double, int>, double> calcolati;
-    const auto trovato = calcolati.find({confidenza, gradi});
-    if (trovato != calcolati.end())
+    // Every row of a summary asks for the same few quantiles, and each costs an inverse of the
+    // distribution: kept per thread for the last confidence, one per degrees of freedom.
+    thread_local double confidenzaNota = -1.0;
+    thread_local std::unordered_map<int, double> noti;
+    if (confidenza != confidenzaNota) {
+        noti.clear();
+        confidenzaNota = confidenza;
+    }
+    const auto trovato = noti.find(gradi);
+    if (trovato != noti.end())
         return trovato->second;
     const boost::math::students_t distribuzione(static_cast<double>(gradi));
     const double t = boost::math::quantile(boost::math::complement(distribuzione, (1.0 - confidenza) / 2.0));
-    calcolati.emplace(std::make_pair(confidenza, gradi), t);
+    if (noti.size() > 4096)
+        noti.clear();
+    noti.emplace(gradi, t);
     return t;
 }
 

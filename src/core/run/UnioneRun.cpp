@@ -4,6 +4,7 @@
 #include "run/UnioneRun.h"
 
 #include "run/StatisticheRun.h"
+#include "testo/Avanzamento.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 #include "testo/Parallelo.h"
@@ -208,7 +209,12 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
         InParallelo(static_cast<int>(quanti), [&](int parte) {
             const std::size_t i = static_cast<std::size_t>(parte);
             try {
+                // Each run is an equal part of the progress of the import.
+                const double n = static_cast<double>(nomi.size());
+                const TrattoAvanzamento tratto(static_cast<double>(primo + i) / n,
+                                               static_cast<double>(primo + i + 1) / n);
                 letti[i] = leggi(primo + i);
+                Avanza(1, 1);
             } catch (...) {
                 errori[i] = std::current_exception();
             }

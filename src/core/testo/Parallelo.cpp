@@ -1,7 +1,10 @@
 #include "testo/Parallelo.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -13,16 +16,113 @@ int ProcessoriDisponibili()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
+namespace {
+
+// The helper threads, started on the first fork-join and kept for the life of the program: a
+// large import makes hundreds of fork-joins, and starting a thread for each cost more than its
+// part of a small job. One fork-join uses them at a time; a fork-join begun meanwhile (one inside
+// a part, or from another thread) starts threads of its own, as before the helpers.
+class Aiutanti
+{
+  public:
+    static Aiutanti& tutti()
+    {
+        static Aiutanti* const aiutanti = new Aiutanti(); // never destroyed: threads may still wait at exit
+        return *aiutanti;
+    }
+
+    // Runs lavoro(1) .. lavoro(parti - 1) on the helpers, lavoro(0) on the calling thread, and returns
+    // once all have returned; false, having run nothing, when the helpers are busy or too few.
+    bool esegui(int parti, const std::function<void(int)>& lavoro)
+    {
+        if (parti - 1 > static_cast<int>(fili_.size()))
+            return false;
+        bool libero = false;
+        if (!occupato_.compare_exchange_strong(libero, true))
+            return false;
+        {
+            const std::lock_guard<std::mutex> chiave(mutex_);
+            lavoro_ = &lavoro;
+            parti_ = parti;
+            prossima_ = 1;
+            rimaste_ = parti - 1;
+            ++giro_;
+        }
+        avvio_.notify_all();
+        lavoro(0);
+        std::unique_lock<std::mutex> chiave(mutex_);
+        fine_.wait(chiave, [&] { return rimaste_ == 0; });
+        lavoro_ = nullptr;
+        occupato_.store(false);
+        return true;
+    }
+
+  private:
+    Aiutanti()
+    {
+        for (int k = 1; k < ProcessoriDisponibili(); ++k) {
+            try {
+                fili_.emplace_back([this] { attendi(); });
+            } catch (const std::system_error&) {
+                break; // fewer helpers: a fork-join that needs more starts its own threads
+            }
+        }
+        for (std::thread& filo : fili_)
+            filo.detach();
+    }
+
+    void attendi()
+    {
+        unsigned long long visto = 0;
+        std::unique_lock<std::mutex> chiave(mutex_);
+        for (;;) {
+            avvio_.wait(chiave, [&] { return giro_ != visto && prossima_ < parti_; });
+            const int parte = prossima_++;
+            if (prossima_ >= parti_)
+                visto = giro_;
+            const std::function<void(int)>& lavoro = *lavoro_;
+            chiave.unlock();
+            lavoro(parte);
+            chiave.lock();
+            if (--rimaste_ == 0)
+                fine_.notify_all();
+        }
+    }
+
+    std::atomic<bool> occupato_{false}; // set by the fork-join that has the helpers
+    std::mutex mutex_;
+    std::condition_variable avvio_;
+    std::condition_variable fine_;
+    std::vector<std::thread> fili_;
+    const std::function<void(int)>* lavoro_ = nullptr;
+    int parti_ = 0;
+    int prossima_ = 0;
+    int rimaste_ = 0;
+    unsigned long long giro_ = 0;
+};
+
+} // namespace
+
 void InParallelo(int parti, const std::function<void(int parte)>& fai)
 {
     std::vector<std::exception_ptr> errori(static_cast<std::size_t>(std::max(parti, 0)));
-    auto esegui = [&](int parte) {
+    // The parts report their progress as part of the caller's, and stop once the user cancels.
+    const TrattoAvanzamento::Posto posto = TrattoAvanzamento::corrente();
+    const std::function<void(int)> esegui = [&](int parte) {
         try {
+            const TrattoAvanzamento tratto(posto);
+            ControllaAnnullato();
             fai(parte);
         } catch (...) {
             errori[static_cast<std::size_t>(parte)] = std::current_exception();
         }
     };
+    if (parti > 1 && Aiutanti::tutti().esegui(parti, esegui)) {
+        for (const std::exception_ptr& errore : errori)
+            if (errore)
+                std::rethrow_exception(errore);
+        return;
+    }
     // A part whose thread the system cannot start runs here after part 0: a failure to start one
     // must neither end the program nor lose the part.
     std::vector<std::thread> fili;

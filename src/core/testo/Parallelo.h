@@ -2,6 +2,8 @@
 // Fork-join over the processors for the work of large files: an import or an export splits its
 // rows into parts, one thread takes each part, and the caller goes on once all of them are done.
 
+#include "testo/Avanzamento.h"
+
 #include <functional>
 
 namespace marvento {
@@ -28,7 +30,8 @@ void PerIntervalli(long long n, long long celle,
 // buffer b (0 or 1), scrivi(k, b) writes them into the table. With a second processor, chunk k is
 // written while chunk k + 1 is cut. Failures come in the order of the work done one step at a time:
 // a failure of writing chunk k before one of cutting chunk k + 1. celle tells the size of the whole
-// job, as for PerIntervalli.
+// job, as for PerIntervalli. Each chunk written is reported as progress (Avanzamento.h), and a
+// cancellation stops the work between chunks.
 template <typename Taglia, typename Scrivi>
 void APassate(long long passate, long long celle, Taglia&& taglia, Scrivi&& scrivi)
 {
@@ -46,11 +49,12 @@ void APassate(long long passate, long long celle, Taglia&& taglia, Scrivi&& scri
                 else
                     taglia(k + 1, 1 - buffer);
             });
-            continue;
+        } else {
+            scrivi(k, buffer);
+            if (prossima)
+                taglia(k + 1, 1 - buffer);
         }
-        scrivi(k, buffer);
-        if (prossima)
-            taglia(k + 1, 1 - buffer);
+        Avanza(k + 1, passate);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "testo/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace marvento {
 
@@ -78,9 +80,18 @@ void AggiungiCarattereUtf8(std::string& testo, char32_t carattere)
 
 std::size_t PrimoNonAscii(const char* testo, std::size_t lunghezza)
 {
+    // Eight bytes at a time up to the word that holds one with its high bit set: every file read
+    // and every block exported passes here whole.
+    std::size_t i = 0;
+    for (; i + 8 <= lunghezza; i += 8) {
+        std::uint64_t parola = 0;
+        std::memcpy(&parola, testo + i, sizeof parola);
+        if ((parola & 0x8080808080808080ull) != 0)
+            break;
+    }
     const char* fine = testo + lunghezza;
     return static_cast<std::size_t>(
-        std::find_if(testo, fine, [](char c) { return static_cast<unsigned char>(c) >= 0x80u; }) - testo);
+        std::find_if(testo + i, fine, [](char c) { return static_cast<unsigned char>(c) >= 0x80u; }) - testo);
 }
 
 } // namespace marvento

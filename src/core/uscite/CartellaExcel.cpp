@@ -1,5 +1,6 @@
 #include "uscite/CartellaExcel.h"
 
+#include "testo/Avanzamento.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 #include "testo/Parallelo.h"
@@ -413,8 +414,19 @@ void ScriviCartellaExcel(const std::vector<FoglioExcel>& fogli, const std::strin
     ScriviFileTramite(percorso, [&](const std::string& temporaneo) {
         [[maybe_unused]] const NumeriAllaC numeriAllaC;
         Cartella cartella(temporaneo, celle);
-        for (const FoglioExcel& foglio : fogli)
+        // The cells take about half of the time, the library's closing (deflate) the rest, which
+        // reports nothing: the bar stands there until the workbook is complete.
+        long long scritte = 0;
+        for (const FoglioExcel& foglio : fogli) {
+            const long long proprie =
+                static_cast<long long>(foglio.griglia.numeroRighe()) * foglio.griglia.numeroColonne();
+            const double parte = celle > 0 ? 0.5 / static_cast<double>(celle) : 0.0;
+            const TrattoAvanzamento tratto(static_cast<double>(scritte) * parte,
+                                           static_cast<double>(scritte + proprie) * parte);
             ScriviFoglio(cartella, foglio, separatore);
+            scritte += proprie;
+        }
+        ControllaAnnullato();
         cartella.chiudi(assoluto);
     });
 }

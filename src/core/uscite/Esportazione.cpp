@@ -1,8 +1,10 @@
 #include "uscite/Esportazione.h"
 
+#include "testo/Avanzamento.h"
 #include "testo/Codifica.h"
 #include "testo/Errore.h"
 #include "testo/Parallelo.h"
+#include "testo/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -112,11 +114,15 @@ void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestaz
     const std::size_t salto = conIntestazione ? 1 : 0;
     // Where each line starts, from the start of the block; n - 1 TABs and a CR LF on every line.
     std::vector<std::size_t> posto(static_cast<std::size_t>(fine - prima) + salto + 1, 0);
+    // Every column's texts read once, kept for the filling below.
+    const std::size_t righe = static_cast<std::size_t>(std::max(fine - prima, 0));
+    std::vector<std::string_view> tutti(righe * static_cast<std::size_t>(colonne));
     std::vector<std::string_view> testi;
     for (int c = 0; c < colonne; ++c) {
         if (conIntestazione)
             posto[1] += griglia.intestazione(c).size() + 1;
         griglia.testiColonna(c, prima, fine, testi);
+        std::copy(testi.begin(), testi.end(), tutti.begin() + static_cast<std::ptrdiff_t>(righe * c));
         for (std::size_t r = 0; r < testi.size(); ++r)
             posto[r + salto + 1] += testi[r].size() + 1;
     }
@@ -137,11 +143,14 @@ void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestaz
         const bool ultima = c + 1 == colonne;
         if (conIntestazione)
             scrivi(0, griglia.intestazione(c), ultima);
-        griglia.testiColonna(c, prima, fine, testi);
-        for (std::size_t r = 0; r < testi.size(); ++r)
-            scrivi(r + salto, testi[r], ultima);
+        const std::string_view* colonna = tutti.data() + righe * static_cast<std::size_t>(c);
+        for (std::size_t r = 0; r < righe; ++r)
+            scrivi(r + salto, colonna[r], ultima);
     }
-    byte.replace(inizio, std::string::npos, AWindows1252(std::string_view(byte).substr(inizio)));
+    // Most blocks are plain ASCII, the same bytes in Windows-1252.
+    const std::string_view scritti = std::string_view(byte).substr(inizio);
+    if (PrimoNonAscii(scritti.data(), scritti.size()) != scritti.size())
+        byte.replace(inizio, std::string::npos, AWindows1252(scritti));
 }
 
 } // namespace
@@ -368,6 +377,7 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
                 byte.clear();
             }
             prima = std::max(dopo, prima + 1);
+            Avanza(prima, righe);
         }
         return true;
     });
