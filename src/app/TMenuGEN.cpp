@@ -541,11 +541,15 @@ void TMenuGEN::CorreggiTempi_BTNClick()
             piattaforma_.messaggio(kCorrezioneSoloTempi);
             return;
         }
-        CorreggiTempi(riepilogo_, separatore_, [this](const std::string& testo) {
-            // The corrected rows are shown while the message waits.
-            modelloRiepilogo_.aggiorna();
-            piattaforma_.messaggio(testo);
-        });
+        const bool piuRun = tabella_.numeroColonne() > 0 && tabella_.intestazione(0) == kColonnaRun;
+        CorreggiTempi(
+            riepilogo_, separatore_,
+            [this](const std::string& testo) {
+                // The corrected rows are shown while the message waits.
+                modelloRiepilogo_.aggiorna();
+                piattaforma_.messaggio(testo);
+            },
+            NomiDelleSezioni(righeRiepilogo_, piuRun, celleVuoteSenzaVeicoli_));
     });
 }
 

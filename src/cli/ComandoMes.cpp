@@ -23,7 +23,7 @@ int ComandoMes(const QStringList& argomenti)
     return EseguiRiportando([&] {
         const Griglie griglie =
             ImportaFile(opzioni.file, TipoFile::Velocita, opzioni.separatore, opzioni.run);
-        ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo);
+        ScriviUscite(opzioni, griglie, TipoFile::Velocita);
     });
 }
 

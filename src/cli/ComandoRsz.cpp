@@ -60,9 +60,11 @@ int ComandoRsz(const QStringList& argomenti)
         Griglie griglie = ImportaFile(opzioni.file, TipoFile::Archi, opzioni.separatore, opzioni.run);
         if (lunghezzeReali) {
             ScriviLunghezzeReali(griglie.riepilogo, *lunghezzeReali);
-            CorreggiTempi(griglie.riepilogo, opzioni.separatore, StampaMessaggio);
+            CorreggiTempi(
+                griglie.riepilogo, opzioni.separatore, StampaMessaggio,
+                NomiDelleSezioni(griglie.righe, griglie.numeroRun > 1, griglie.celleVuoteSenzaVeicoli));
         }
-        ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo);
+        ScriviUscite(opzioni, griglie, TipoFile::Archi);
     });
 }
 

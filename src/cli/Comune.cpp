@@ -245,12 +245,16 @@ void ScriviGriglia(const Griglia& griglia, const std::string& percorso, const ch
         ScriviTabulato(griglia, percorso);
 }
 
-void ScriviUscite(const OpzioniImportazione& opzioni, const Griglia& tabella, const Griglia& riepilogo)
+void ScriviUscite(const OpzioniImportazione& opzioni, const Griglie& griglie, TipoFile tipo)
 {
+    const Griglia& tabella = griglie.tabella;
     if (opzioni.dettaglio.empty() && opzioni.riepilogo.empty() && opzioni.cartella.empty()) {
-        StampaTabella(riepilogo);
+        StampaTabella(griglie.riepilogo);
         return;
     }
+    const std::optional<Griglia> conNomi =
+        RiepilogoConNomi(griglie.riepilogo, griglie.righe, tipo, griglie.numeroRun > 1);
+    const Griglia& riepilogo = conNomi ? *conNomi : griglie.riepilogo;
     // Every grid checked first: a grid that cannot be exported (no columns, too large for a sheet)
     // must not leave another file written.
     if (!opzioni.dettaglio.empty())

@@ -204,7 +204,13 @@ def armonica_di(tot, somma, sep):
 def attese(righe, tipo, sep, confidenza=0.95, tolleranza=0.05):
     run, con_armonica = leggi_lista(righe, tipo, sep)
     if len(run) == 1:
-        return rif.esporta(run[0][1]), rif.esporta(run[0][2])
+        rie = run[0][2]
+        if con_armonica:
+            # beyond the reader's own layout the summary's export names each row, as the window does
+            rie = rif.Griglia(rie.intestazioni + ["Nome"], 0)
+            for riga, (m, nome, _, _, _) in zip(run[0][2].celle, run[0][3]):
+                rie.celle.append(riga + [m + " " + nome if nome else m])
+        return rif.esporta(run[0][1]), rif.esporta(rie)
     det0, rie0 = run[0][1], run[0][2]
     tabella = rif.Griglia(["Run"] + det0.intestazioni, 0)
     for etichetta, det, _, _ in run:
