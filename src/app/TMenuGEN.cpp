@@ -2,6 +2,7 @@
 
 #include "ui_TMenuGEN.h"
 
+#include "TAndamentoScenari.h"
 #include "TConfronto.h"
 #include "TDiagrammi.h"
 #include "VistaGriglia.h"
@@ -52,6 +53,7 @@ const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi..."
 const char* const TestoCriteriFhwa = "Criteri FHWA del confronto con i rilievi";
 const char* const TestoSalvaCasi = "Salva i casi del confronto...";
 const char* const TestoConfrontaScenari = "Confronta scenari...";
+const char* const TestoAndamentoScenari = "Andamento degli scenari...";
 
 // The files a drop can carry: local files of our formats, one or the runs of a scenario; nothing
 // when any of them is not.
@@ -179,7 +181,8 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
                 {TestoCriteriFhwa, "CriteriFhwa_ACT", &TMenuGEN::CriteriFhwa_Click},
                 {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click},
                 {TestoSalvaCasi, "SalvaCasiRilievi_ACT", &TMenuGEN::SalvaCasiRilievi_Click},
-                {TestoConfrontaScenari, "ConfrontaScenari_ACT", &TMenuGEN::ConfrontaScenari_Click}};
+                {TestoConfrontaScenari, "ConfrontaScenari_ACT", &TMenuGEN::ConfrontaScenari_Click},
+                {TestoAndamentoScenari, "AndamentoScenari_ACT", &TMenuGEN::AndamentoScenari_Click}};
     for (const auto& voce : voci) {
         auto* azione = new QAction(QString::fromUtf8(voce.testo), ui_->Riepilogo_TXT);
         azione->setObjectName(voce.nome);
@@ -282,6 +285,7 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
         if (Diagrammi_ != nullptr)
             Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
         tipoImportato_ = file.formato->tipo;
+        scenari_.clear();
         colonneImportate_ = riepilogo_.numeroColonne();
         graficoConfronto_.reset();
         criteriEsito_.reset();
@@ -497,8 +501,38 @@ void TMenuGEN::ConfrontaScenari_Click()
         criteriEsito_.reset();
         casiEsito_.reset();
         modelloRiepilogo_.impostaEtichetteRighe({});
+        scenari_ = std::move(scenari);
         aggiornaGriglie();
         piattaforma_.messaggio(testo);
+    });
+}
+
+void TMenuGEN::AndamentoScenari_Click()
+{
+    esegui([this] {
+        if (scenari_.empty()) {
+            piattaforma_.messaggio("Prima confronta gli scenari (\"" + std::string(TestoConfrontaScenari) +
+                                   "\")");
+            return;
+        }
+        // The comparison's rows, one per measurement or section ("Numero", "Nome").
+        std::vector<std::pair<std::string, std::string>> righe;
+        for (int r = 0; r < riepilogo_.numeroRighe(); ++r) {
+            const std::string numero(riepilogo_.cella(0, r));
+            const std::string nome(riepilogo_.cella(1, r));
+            if (righe.empty() || righe.back().first != numero)
+                righe.emplace_back(numero, nome.empty() ? numero : numero + " " + nome);
+        }
+        const int corrente = ui_->Riepilogo_TXT->currentIndex().row();
+        const std::string numero = corrente >= 0 && corrente < riepilogo_.numeroRighe()
+                                       ? std::string(riepilogo_.cella(0, corrente))
+                                       : "";
+        if (AndamentoScenari_ == nullptr)
+            AndamentoScenari_ = std::make_unique<TAndamentoScenari>(separatore_, piattaforma_, this);
+        AndamentoScenari_->mostra(scenari_, righe, numero, opzioniRun_.confidenza);
+        AndamentoScenari_->show();
+        AndamentoScenari_->raise();
+        AndamentoScenari_->activateWindow();
     });
 }
 

@@ -30,6 +30,8 @@ Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& 
     scenario.riepilogo = std::move(griglie.riepilogo);
     scenario.righe = std::move(griglie.righe);
     scenario.riepiloghiRun = std::move(griglie.riepiloghiRun);
+    scenario.tabella = std::move(griglie.tabella);
+    scenario.celleVuoteSenzaVeicoli = griglie.celleVuoteSenzaVeicoli;
     // A single run is its own summary.
     if (scenario.riepiloghiRun.empty())
         scenario.riepiloghiRun.push_back(scenario.riepilogo);

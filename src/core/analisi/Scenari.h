@@ -23,6 +23,9 @@ struct Scenario
     Griglia riepilogo;
     std::vector<RigaRiepilogo> righe;
     std::vector<Griglia> riepiloghiRun;
+    // The detail table (with several runs beginning with the "Run" column), for the trend of a row.
+    Griglia tabella;
+    bool celleVuoteSenzaVeicoli = false;
 };
 
 // Reads a scenario through the import, its kind told by its files: one file, the files of its runs,
