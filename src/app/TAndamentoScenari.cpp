@@ -64,7 +64,8 @@ void TAndamentoScenari::disegna()
     if (voce < 0 || static_cast<std::size_t>(voce) >= numeri_.size())
         return;
     try {
-        modello_ = AndamentoScenari(scenari_, numeri_[static_cast<std::size_t>(voce)], confidenza_, separatore_);
+        modello_ =
+            AndamentoScenari(scenari_, numeri_[static_cast<std::size_t>(voce)], confidenza_, separatore_);
     } catch (const std::exception& e) {
         piattaforma_.boxErrore(TestoBoxErrore(e));
         return;

@@ -44,9 +44,10 @@ std::vector<IntervalloMedia> FasciaDeiRun(const ModelloGrafico& run, double conf
 std::string ParametroDelConfronto(const Scenario& scenario)
 {
     const ListeDiagramma liste = RiempiListe(scenario.tabella, scenario.riepilogo);
-    const std::string voluto = scenario.tipo == TipoFile::Velocita
-                                   ? std::string(scenario.riepilogo.intestazione(riepilogo_velocita::kVelocita))
-                                   : std::string("TdP");
+    const std::string voluto =
+        scenario.tipo == TipoFile::Velocita
+            ? std::string(scenario.riepilogo.intestazione(riepilogo_velocita::kVelocita))
+            : std::string("TdP");
     // The list runs from the last column back: the first block's parameter is the last met.
     std::string trovato;
     for (const std::string& parametro : liste.parametri)
@@ -65,18 +66,21 @@ ModelloGrafico AndamentoScenari(const std::vector<Scenario>& scenari, const std:
     std::string parametro;
     for (const Scenario& scenario : scenari) {
         int r = 0;
-        while (r < static_cast<int>(scenario.righe.size()) && scenario.righe[static_cast<std::size_t>(r)].numero != numero)
+        while (r < static_cast<int>(scenario.righe.size()) &&
+               scenario.righe[static_cast<std::size_t>(r)].numero != numero)
             ++r;
         if (r == static_cast<int>(scenario.righe.size()) || r >= scenario.riepilogo.numeroRighe())
             continue;
         const std::string proprio = ParametroDelConfronto(scenario);
         if (proprio.empty())
-            throw Errore("Lo scenario \"" + scenario.nome + "\" non ha nella tabella la grandezza confrontata");
+            throw Errore("Lo scenario \"" + scenario.nome +
+                         "\" non ha nella tabella la grandezza confrontata");
         OpzioniDisegno opzioni;
         opzioni.vuoteSenzaPunto = scenario.celleVuoteSenzaVeicoli;
         opzioni.confidenza = confidenza;
         ModelloGrafico suo;
-        Disegna(suo, scenario.tabella, std::string(scenario.riepilogo.cella(0, r)), proprio, separatore, opzioni);
+        Disegna(suo, scenario.tabella, std::string(scenario.riepilogo.cella(0, r)), proprio, separatore,
+                opzioni);
         SerieGrafico linea = suo.serie;
         linea.impostaTitolo(scenario.nome);
         modello.serieRun.push_back(std::move(linea));
