@@ -718,6 +718,16 @@ TEST_F(MenuGEN, CorreggiTempiMostraUnSoloMessaggioEUnErroreLasciaLaColonnaComEra
     EXPECT_EQ(finta.box[0].titolo, "Error");
     EXPECT_EQ(Riga(g, 0)[5], "");
     EXPECT_EQ(Riga(g, 1)[5], corretto);
+
+    // A result list's sections by their own number and name.
+    finta.box.clear();
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-tempi.att"};
+    QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
+    finestra.riepilogo().impostaCella(4, 1, "1000");
+    QTest::mouseClick(Bottone("CorreggiTempi_BTN"), Qt::LeftButton);
+    EXPECT_EQ(finta.messaggi(),
+              std::vector<std::string>{
+                  "Manca la lunghezza della sezione 1 Via Roma: nord @ centro; 7 Rampa Castellana"});
 }
 
 // Everything of a grid that a user can see or change.
