@@ -7,7 +7,7 @@
 #   bench/run.sh [BUILD_DIR] [RUNS]     (defaults: build-perf next to bench/, 5 runs)
 #
 # Missing files are generated first into bench/data (or $MARVENTO_BENCH_DATA). MARVENTO_BENCH_CASI
-# picks the sections (default "cli cartella core finestra run lista"); MARVENTO_CLI times another
+# picks the sections (default "cli cartella core finestra run lista nodi"); MARVENTO_CLI times another
 # marvento-cli (an older build, say) in the cli section.
 set -euo pipefail
 QUI=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +15,7 @@ BUILD=$(cd "${1:-$QUI/../build-perf}" && pwd)
 VOLTE=${2:-5}
 DATI=${MARVENTO_BENCH_DATA:-$QUI/data}
 export MARVENTO_BENCH_DATA=$DATI
-CASI=${MARVENTO_BENCH_CASI:-cli cartella core finestra run lista}
+CASI=${MARVENTO_BENCH_CASI:-cli cartella core finestra run lista nodi}
 CLI=${MARVENTO_CLI:-$BUILD/src/cli/marvento-cli}
 NUCLEO=$BUILD/bench/marvento_bench_core
 FINESTRA=$BUILD/bench/marvento_bench_finestra
@@ -158,4 +158,16 @@ for _ in $(seq "$VOLTE"); do
 done
 dipinto=$(sed -n 's/.*dipinto \([0-9.]*\) ms.*/\1/p' "$USCITA/finestra" | mediana)
 printf '%-34s %5s MB  dipinto %6.0f ms\n' "finestra .att 10 run" 100 "$dipinto"
+fi
+
+if [[ " $CASI " == *" nodi "* ]]; then
+echo "== node results, 10 runs in 100 MB: marvento-cli results with both exports beside a pandas script of the pooled delays"
+# pandas from the system's packages: the system's python3 has it, which may not be the first one on PATH.
+pandas=/usr/bin/python3
+"$pandas" -c "import pandas" 2> /dev/null || { command -v apt-get > /dev/null && apt-get install -y python3-pandas > /dev/null; }
+nodi="$DATI/nodi-100.att"
+[ -f "$nodi" ] || python3 "$QUI/genera_nodi.py" nodi "$nodi" --runs 10 --intervalli 4 --mb 100
+python3 "$QUI/misura.py" "$VOLTE" "marvento-cli results nodi" 100 "$CLI" results "$nodi" --decimal-separator , \
+    --detail "$USCITA/d-nodi.txt" --summary "$USCITA/s-nodi.txt" -- \
+    "pandas nodi_pandas.py" 100 "$pandas" "$QUI/nodi_pandas.py" "$nodi" "$USCITA/p-nodi.txt"
 fi

@@ -10,8 +10,10 @@
 #include "analisi/Scenari.h"
 #include "ingresso/Importazione.h"
 #include "lettori/Rilievi.h"
+#include "lettori/RisultatiNodi.h"
 #include "run/UnioneRun.h"
 #include "testo/Errore.h"
+#include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
 
@@ -54,6 +56,8 @@ const char* const TestoCriteriFhwa = "Criteri FHWA del confronto con i rilievi";
 const char* const TestoSalvaCasi = "Salva i casi del confronto...";
 const char* const TestoConfrontaScenari = "Confronta scenari...";
 const char* const TestoAndamentoScenari = "Andamento degli scenari...";
+const char* const TestoApriRisultati = "Apri Risultati...";
+const char* const TestoNodoSenzaSemaforo = "Nodo senza semaforo (si'/no)";
 
 // The files a drop can carry: local files of our formats, one or the runs of a scenario; nothing
 // when any of them is not.
@@ -129,6 +133,21 @@ DialogoFile DialogoDiScenario()
         "File della simulazione", modelli, EstensioniDeiFormati().front().substr(1), false, {}, {}, 0, false};
 }
 
+DialogoFile DialogoDiRisultati()
+{
+    for (const Formato& formato : Formati())
+        if (formato.tabella != nullptr)
+            return {formato.descrizione,
+                    std::string("*") + formato.estensione,
+                    formato.estensione + 1,
+                    false,
+                    {},
+                    {},
+                    0,
+                    false};
+    return DialogoDiScenario();
+}
+
 TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TMenuGEN>()), separatore_(separatore),
       piattaforma_(piattaforma), modelloTabella_(tabella_), modelloRiepilogo_(riepilogo_)
@@ -182,7 +201,9 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
                 {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click},
                 {TestoSalvaCasi, "SalvaCasiRilievi_ACT", &TMenuGEN::SalvaCasiRilievi_Click},
                 {TestoConfrontaScenari, "ConfrontaScenari_ACT", &TMenuGEN::ConfrontaScenari_Click},
-                {TestoAndamentoScenari, "AndamentoScenari_ACT", &TMenuGEN::AndamentoScenari_Click}};
+                {TestoAndamentoScenari, "AndamentoScenari_ACT", &TMenuGEN::AndamentoScenari_Click},
+                {TestoApriRisultati, "ApriRisultati_ACT", &TMenuGEN::ApriRisultati_Click},
+                {TestoNodoSenzaSemaforo, "NodoSenzaSemaforo_ACT", &TMenuGEN::NodoSenzaSemaforo_Click}};
     for (const auto& voce : voci) {
         auto* azione = new QAction(QString::fromUtf8(voce.testo), ui_->Riepilogo_TXT);
         azione->setObjectName(voce.nome);
@@ -258,7 +279,9 @@ void TMenuGEN::ApriFile_ArchiClick()
 
 DialogoFile& TMenuGEN::DialogoApri(TipoFile tipo)
 {
-    return tipo == TipoFile::Velocita ? DialogoApri_Velocita_ : DialogoApri_TempiArchi_;
+    if (tipo == TipoFile::Velocita)
+        return DialogoApri_Velocita_;
+    return tipo == TipoFile::Archi ? DialogoApri_TempiArchi_ : DialogoApri_Risultati_;
 }
 
 void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
@@ -277,23 +300,69 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
         }
         // The grids on screen are replaced only by a complete import.
         Griglie nuove = Importa(file, separatore_, opzioniRun_);
+        const std::string nota = nuove.nota;
         ricordaStatistiche(nuove);
-        tabella_ = std::move(nuove.tabella);
-        riepilogo_ = std::move(nuove.riepilogo);
-        righeRiepilogo_ = std::move(nuove.righe);
-        celleVuoteSenzaVeicoli_ = nuove.celleVuoteSenzaVeicoli;
-        if (Diagrammi_ != nullptr)
-            Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
-        tipoImportato_ = file.formato->tipo;
-        scenari_.clear();
-        colonneImportate_ = riepilogo_.numeroColonne();
-        graficoConfronto_.reset();
-        criteriEsito_.reset();
-        casiEsito_.reset();
-        std::vector<std::string> etichette;
-        for (const RigaRiepilogo& riga : righeRiepilogo_)
-            etichette.push_back(riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome);
-        modelloRiepilogo_.impostaEtichetteRighe(std::move(etichette));
+        mostraImportate(std::move(nuove), file.formato->tipo);
+        if (!nota.empty()) {
+            aggiornaGriglie();
+            piattaforma_.messaggio(nota);
+        }
+    });
+}
+
+void TMenuGEN::mostraImportate(Griglie nuove, TipoFile tipo)
+{
+    tabella_ = std::move(nuove.tabella);
+    riepilogo_ = std::move(nuove.riepilogo);
+    righeRiepilogo_ = std::move(nuove.righe);
+    celleVuoteSenzaVeicoli_ = nuove.celleVuoteSenzaVeicoli;
+    if (Diagrammi_ != nullptr)
+        Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
+    tipoImportato_ = tipo;
+    scenari_.clear();
+    colonneImportate_ = riepilogo_.numeroColonne();
+    graficoConfronto_.reset();
+    criteriEsito_.reset();
+    casiEsito_.reset();
+    std::vector<std::string> etichette;
+    for (const RigaRiepilogo& riga : righeRiepilogo_)
+        etichette.push_back(riga.nome.empty() ? riga.numero : riga.numero + " " + riga.nome);
+    modelloRiepilogo_.impostaEtichetteRighe(std::move(etichette));
+}
+
+void TMenuGEN::ApriRisultati_Click()
+{
+    // Any list, told by its table: the dialog's answer goes the way of a drop.
+    std::vector<std::string> scelti;
+    esegui([&] { scelti = piattaforma_.apriFile(DialogoApri_Risultati_); });
+    if (!scelti.empty())
+        ApriFileDi(std::nullopt, scelti);
+}
+
+void TMenuGEN::NodoSenzaSemaforo_Click()
+{
+    esegui([&] {
+        const int riga = ui_->Riepilogo_TXT->currentIndex().row();
+        int colonnaNodo = -1;
+        for (int c = 0; c < riepilogo_.numeroColonne(); ++c)
+            if (riepilogo_.intestazione(c) == riepilogo_nodi::kNodo)
+                colonnaNodo = c;
+        if (tipoImportato_ != TipoFile::Nodi || colonnaNodo < 0 || riga < 0 ||
+            riga >= riepilogo_.numeroRighe()) {
+            piattaforma_.messaggio(
+                "Scegli nel riepilogo una riga di un nodo: i nodi senza semaforo si scelgono "
+                "sui risultati dei nodi (\"Node Results\")");
+            return;
+        }
+        const std::string nodo(riepilogo_.cella(colonnaNodo, riga));
+        std::vector<std::string> nodi = opzioniRun_.nodiNonSemaforizzati;
+        const auto trovato = std::find(nodi.begin(), nodi.end(), nodo);
+        if (trovato == nodi.end())
+            nodi.push_back(nodo);
+        else
+            nodi.erase(trovato);
+        AggiornaControlloNodi(riepilogo_, righeRiepilogo_, nodi);
+        opzioniRun_.nodiNonSemaforizzati = std::move(nodi);
     });
 }
 
@@ -391,6 +460,11 @@ void TMenuGEN::ConfrontaRilievi_Click()
         if (!tipoImportato_) {
             piattaforma_.messaggio("Prima apri un file " + EstensioniLette() +
                                    ": i rilievi si confrontano con la tabella a video");
+            return;
+        }
+        if (*tipoImportato_ != TipoFile::Velocita && *tipoImportato_ != TipoFile::Archi) {
+            piattaforma_.messaggio("I rilievi si confrontano con le velocita' delle sezioni o con i tempi "
+                                   "di percorrenza: la tabella a video e' di un'altra lista");
             return;
         }
         const std::vector<std::string> percorsi = piattaforma_.apriFile(DialogoApri_Rilievi_);

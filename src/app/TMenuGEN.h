@@ -34,6 +34,9 @@ DialogoFile DialogoDiApertura(TipoFile tipo);
 // The open dialog of a scenario's files: one type listing every format read.
 DialogoFile DialogoDiScenario();
 
+// The open dialog of "Apri Risultati...": the result lists, whatever their table.
+DialogoFile DialogoDiRisultati();
+
 class TMenuGEN : public QWidget
 {
     Q_OBJECT
@@ -111,6 +114,12 @@ class TMenuGEN : public QWidget
     // "Andamento degli scenari...": the trend over the intervals of the summary's current row in
     // every scenario of the last comparison, in a window of its own whose list picks another row.
     void AndamentoScenari_Click();
+    // "Apri Risultati...": a result list of any table that the program reads, told by its table
+    // (node, queue and network results as well as the two of the buttons).
+    void ApriRisultati_Click();
+    // "Nodo senza semaforo": the node of the summary's selected row changes its control, and the
+    // levels of service of its rows follow; the choice holds for the next node lists too.
+    void NodoSenzaSemaforo_Click();
 
   protected:
     // A single local .mes or .rsz file dropped on the window is imported once the drop is over;
@@ -142,6 +151,8 @@ class TMenuGEN : public QWidget
     // is told by their names, or a list's by its table.
     void ApriFileDi(std::optional<TipoFile> tipo, const std::optional<std::vector<std::string>>& percorsi);
     DialogoFile& DialogoApri(TipoFile tipo);
+    // Puts a complete import's grids in place of those on screen.
+    void mostraImportate(Griglie nuove, TipoFile tipo);
 
     std::unique_ptr<Ui::TMenuGEN> ui_;
     char separatore_;
@@ -183,6 +194,7 @@ class TMenuGEN : public QWidget
                               0,
                               true};
     DialogoFile DialogoApri_Scenario_ = DialogoDiScenario();
+    DialogoFile DialogoApri_Risultati_ = DialogoDiRisultati();
     DialogoFile DialogoApri_Rilievi_{
         "File dei rilievi", "*.csv", "csv", false, {}, {{"File di testo", "*.txt", "txt"}}, 0};
     TDiagrammi* Diagrammi_ = nullptr;

@@ -15,6 +15,10 @@ int ComandoRsz(const QStringList& argomenti);
 // runs FILE... [--summary OUT] [--confidence 0.95] [--tolerance 0.05] [--decimal-separator SEP]
 int ComandoRuns(const QStringList& argomenti);
 
+// results LIST [--detail OUT] [--summary OUT] [--workbook OUT] [--confidence 0.95] [--tolerance 0.05]
+//         [--unsignalised N,N] [--decimal-separator SEP]
+int ComandoRisultati(const QStringList& argomenti);
+
 // chart FILE --item TEXT --parameter TEXT --png OUT [--left-axis-zero] [--size WxH]
 //       [--decimal-separator SEP]
 // Draws with the window's widgets: the application object must be a QApplication.

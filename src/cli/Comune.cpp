@@ -247,14 +247,20 @@ void ScriviGriglia(const Griglia& griglia, const std::string& percorso, const ch
 
 void ScriviUscite(const OpzioniImportazione& opzioni, const Griglie& griglie, TipoFile tipo)
 {
-    const Griglia& tabella = griglie.tabella;
+    // Printed, the summary keeps its columns; the row labels are the window's, not a column of it.
+    const bool suFile = !(opzioni.dettaglio.empty() && opzioni.riepilogo.empty() && opzioni.cartella.empty());
+    const std::optional<Griglia> conNomi =
+        suFile ? RiepilogoConNomi(griglie.riepilogo, griglie.righe, tipo, griglie.numeroRun > 1)
+               : std::nullopt;
+    ScriviUscite(opzioni, griglie.tabella, conNomi ? *conNomi : griglie.riepilogo);
+}
+
+void ScriviUscite(const OpzioniImportazione& opzioni, const Griglia& tabella, const Griglia& riepilogo)
+{
     if (opzioni.dettaglio.empty() && opzioni.riepilogo.empty() && opzioni.cartella.empty()) {
-        StampaTabella(griglie.riepilogo);
+        StampaTabella(riepilogo);
         return;
     }
-    const std::optional<Griglia> conNomi =
-        RiepilogoConNomi(griglie.riepilogo, griglie.righe, tipo, griglie.numeroRun > 1);
-    const Griglia& riepilogo = conNomi ? *conNomi : griglie.riepilogo;
     // Every grid checked first: a grid that cannot be exported (no columns, too large for a sheet)
     // must not leave another file written.
     if (!opzioni.dettaglio.empty())

@@ -96,9 +96,11 @@ std::optional<int> AnalizzaImportazione(QCommandLineParser& parser, const QStrin
 // Writes --detail and --summary as the window's export does (a workbook of one sheet for a name
 // ending in .xlsx, else tab-delimited text) and --workbook as a workbook of both grids, every grid
 // checked before any file is written; with none of them, prints the summary to stdout as an
-// aligned table. A summary of one file whose layout is not the reader's own goes to the files with
-// the rows' own number and name as a last column, as "Salva Riepilogo" writes it (RiepilogoConNomi).
-// Fails with the export's messages.
+// aligned table. Fails with the export's messages.
+void ScriviUscite(const OpzioniImportazione& opzioni, const Griglia& tabella, const Griglia& riepilogo);
+// The same for the grids of a section-speed or travel-time import: a summary of one file whose
+// layout is not the reader's own goes to the files with the rows' own number and name as a last
+// column, as "Salva Riepilogo" writes it (RiepilogoConNomi).
 void ScriviUscite(const OpzioniImportazione& opzioni, const Griglie& griglie, TipoFile tipo);
 
 // One grid to a file: a workbook of one sheet, nomeFoglio, when the name ends in .xlsx, else the

@@ -54,6 +54,10 @@ const Comando kComandi[] = {
      nullptr},
     {"runs", "statistiche su piu' run dello stesso scenario (.mes, .rsz o una lista .att)", ComandoRuns,
      nullptr},
+    {"results",
+     "importa una lista di risultati (.att) secondo la sua tabella: sezioni, archi, nodi con livello di "
+     "servizio, code, prestazioni della rete",
+     ComandoRisultati, nullptr},
     {"chart", "disegna un parametro di una misura o sezione e lo salva come immagine", ComandoChart, Sempre},
     {"validate", "confronta la simulazione con i rilievi (GEH dei conteggi, tempi e velocita')",
      ComandoValida, ConPng},

@@ -1043,6 +1043,66 @@ TEST_F(MenuGEN, IlRiepilogoDiUnFileEsportaINomiSoloFuoriDalTracciatoDelLettore)
     EXPECT_NE(testo.find("\t3 Sezione(i) di rilievo 5\r\n"), std::string::npos);
 }
 
+// "Apri Risultati..." opens a list of any table by its table; "Nodo senza semaforo" changes the
+// control of the selected row's node and the levels of service of its rows.
+TEST_F(MenuGEN, RisultatiDeiNodiEIlNodoSenzaSemaforo)
+{
+    auto* apri = finestra.Riepilogo_TXT()->findChild<QAction*>("ApriRisultati_ACT");
+    auto* semaforo = finestra.Riepilogo_TXT()->findChild<QAction*>("NodoSenzaSemaforo_ACT");
+    ASSERT_NE(apri, nullptr);
+    ASSERT_NE(semaforo, nullptr);
+    EXPECT_EQ(apri->text(), "Apri Risultati...");
+
+    // Nothing of nodes on screen: a message, nothing changes.
+    semaforo->trigger();
+    ASSERT_EQ(finta.messaggi().size(), 1u);
+
+    const std::string lista = Percorso("nodi.att");
+    ScriviFile(lista, "$VISION\r\n* Table: Node Results\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;"
+                      "MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;MOVEMENT\\FROMLINK;MOVEMENT\\TOLINK;"
+                      "VEHS(ALL);VEHDELAY(ALL)\r\n"
+                      "1;0-900;12;S-W;18;6;10;18.00\r\n1;0-900;12;Total;;;10;18.00\r\n"
+                      "1;0-900;15;N-S;40;41;10;30.00\r\n1;0-900;15;Total;;;10;30.00\r\n");
+    finta.risposteApri = {lista};
+    apri->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori().front();
+    const Griglia& riepilogo = finestra.riepilogo();
+    ASSERT_EQ(riepilogo.numeroRighe(), 6);
+    EXPECT_EQ(riepilogo.intestazione(10), "LOS");
+    EXPECT_EQ(riepilogo.cella(10, 0), "B");
+    EXPECT_EQ(riepilogo.cella(10, 3), "C");
+
+    // Node 12 without signals: 18 s is C there; node 15 keeps its signals.
+    finestra.Riepilogo_TXT()->setCurrentIndex(finestra.Riepilogo_TXT()->model()->index(1, 0));
+    semaforo->trigger();
+    EXPECT_EQ(riepilogo.cella(7, 0), "Non semaforizzato");
+    EXPECT_EQ(riepilogo.cella(10, 0), "C");
+    EXPECT_EQ(riepilogo.cella(10, 2), "C");
+    EXPECT_EQ(riepilogo.cella(10, 3), "C");
+    EXPECT_EQ(finestra.opzioniRun().nodiNonSemaforizzati, std::vector<std::string>{"12"});
+    // Again: back to signals.
+    semaforo->trigger();
+    EXPECT_EQ(riepilogo.cella(10, 0), "B");
+    EXPECT_TRUE(finestra.opzioniRun().nodiNonSemaforizzati.empty());
+
+    // A list of the simulator's means only says so.
+    ScriviFile(lista,
+               "$VISION\r\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QUEUECOUNTER;QLEN\r\nAVG;0-900;1;4.50\r\n");
+    finta.risposteApri = {lista};
+    apri->trigger();
+    EXPECT_TRUE(finta.errori().empty());
+    EXPECT_EQ(finta.messaggi().size(), 2u);
+    EXPECT_EQ(finestra.riepilogo().cella(1, 0), "4,500");
+
+    // A drop or the start-up file take a node list by its table too.
+    ScriviFile(lista, "$VISION\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;"
+                      "VEHS(ALL);VEHDELAY(ALL)\r\n1;0-900;7;Total;4;81.00\r\n");
+    finestra.ApriFile(lista);
+    EXPECT_TRUE(finta.errori().empty());
+    EXPECT_EQ(finestra.riepilogo().cella(0, 0), "7 Total");
+    EXPECT_EQ(finestra.riepilogo().cella(10, 0), "F");
+}
+
 TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
 {
     auto* confronta = finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaRilievi_ACT");

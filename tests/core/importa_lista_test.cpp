@@ -200,7 +200,10 @@ TEST(ImportaLista, RifiutaConUnMessaggioCheDiceDove)
     const Caso casi[] = {
         {"$VISION\n* Table: x\n1;2;3\n", TipoFile::Archi, "non contiene la riga di intestazione"},
         {"$VISION\n* Table: Node Results\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\n1;0-900;1\n",
-         TipoFile::Archi, "la tabella \"Node Results\" (riga 3), che Marvento non legge"},
+         TipoFile::Archi,
+         "la tabella \"Node Results\" (riga 3), dei risultati dei nodi: si apre con \"Apri Risultati...\""},
+        {"$VISION\n* Table: Simulation Runs\n$SIMULATIONRUN:NO;SEED\n1;42\n", TipoFile::Archi,
+         "la tabella \"Simulation Runs\" (riga 3), che Marvento non legge"},
         {kTempi, TipoFile::Velocita,
          "\"Vehicle Travel Time Results\" (riga 9), dei tempi di percorrenza: si apre "
          "con \"Apri File Archi\" (marvento-cli rsz)"},

@@ -43,6 +43,9 @@ std::vector<IntervalloMedia> FasciaDeiRun(const ModelloGrafico& run, double conf
 
 std::string ParametroDelConfronto(const Scenario& scenario)
 {
+    // The trend is drawn from the two tables of measurements and sections.
+    if (scenario.tipo != TipoFile::Velocita && scenario.tipo != TipoFile::Archi)
+        return {};
     const ListeDiagramma liste = RiempiListe(scenario.tabella, scenario.riepilogo);
     const std::string voluto =
         scenario.tipo == TipoFile::Velocita

@@ -12,7 +12,7 @@ namespace marvento {
 
 // The detail table's parameter that a scenario's compared figure comes from: the speed of a section
 // speed table (the summary's own header), the travel time ("TdP ...") of a travel-time table.
-// Empty when the table has none.
+// Empty when the table has none, or is of another kind.
 std::string ParametroDelConfronto(const Scenario& scenario);
 
 // Draws into a new model the row whose own number is numero in every scenario that has it: a line

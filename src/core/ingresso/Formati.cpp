@@ -3,6 +3,9 @@
 #include "lettori/ImportaArchi.h"
 #include "lettori/ImportaLista.h"
 #include "lettori/ImportaVelocita.h"
+#include "lettori/PrestazioniRete.h"
+#include "lettori/RisultatiCode.h"
+#include "lettori/RisultatiNodi.h"
 
 #include <cstddef>
 
@@ -56,6 +59,13 @@ const std::vector<Formato>& Formati()
         {TipoFile::Archi, ".att", "Risultati", "VEHICLETRAVELTIMEMEASUREMENTEVALUATION",
          "Vehicle Travel Time Results", "dei tempi di percorrenza", "Apri File Archi", "marvento-cli rsz",
          ListaArchi, true},
+        {TipoFile::Nodi, ".att", "Risultati", "MOVEMENTEVALUATION", "Node Results", "dei risultati dei nodi",
+         "Apri Risultati...", "marvento-cli results", LeggiNodi, true},
+        {TipoFile::Code, ".att", "Risultati", "QUEUECOUNTEREVALUATION", "Queue Results", "delle code",
+         "Apri Risultati...", "marvento-cli results", LeggiCode, true},
+        {TipoFile::Rete, ".att", "Risultati", "VEHICLENETWORKPERFORMANCEMEASUREMENTEVALUATION",
+         "Vehicle Network Performance Evaluation Results", "delle prestazioni della rete",
+         "Apri Risultati...", "marvento-cli results", LeggiRete, true},
     };
     return formati;
 }

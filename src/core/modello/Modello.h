@@ -6,13 +6,16 @@
 #include "modello/Griglia.h"
 #include "modello/RigaRiepilogo.h"
 
+#include <string>
 #include <vector>
 
 namespace marvento {
 
-// The kinds of table the program reads: section speeds and link travel times. Every file format
-// (ingresso/Formati.h) gives one of them.
-enum class TipoFile { Velocita, Archi };
+// The kinds of table the program reads: section speeds and link travel times, and three tables that
+// only result lists hold, each read with all its runs at once: node results (movements with their
+// delays, level of service and queues), queue counters and the network's performance. Every file
+// format (ingresso/Formati.h) gives one of them.
+enum class TipoFile { Velocita, Archi, Nodi, Code, Rete };
 
 // The detail table and its summary, and per summary row what identifies it in the network with the
 // figures behind its mean.
@@ -30,6 +33,9 @@ struct Griglie
     // With several runs, each run's own summary, from which the statistics over runs are worked
     // out again when their options change (run/UnioneRun.h); empty for one run.
     std::vector<Griglia> riepiloghiRun;
+    // What the user must know about the figures beyond the grids (a list of the simulator's means
+    // over runs only): the window shows it, the tool prints it. Empty for most files.
+    std::string nota;
 };
 
 // How the statistics over runs judge their spread.
@@ -41,6 +47,9 @@ struct OpzioniRun
     // are neither kept nor compared, so runs whose tables differ in their columns (an English and
     // an Italian file of the same network) still pool.
     bool soloRiepiloghi = false;
+    // The nodes without signals, by number: their level of service follows the thresholds of
+    // unsignalised intersections. Every other node is signalised.
+    std::vector<std::string> nodiNonSemaforizzati = {};
 };
 
 // The header of the detail table's first column when it holds several runs.

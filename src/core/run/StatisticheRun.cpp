@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace marvento {
@@ -84,8 +85,16 @@ double QuantileStudent(double confidenza, int gradi)
         throw Errore("Il livello di confidenza deve essere compreso tra 0 e 1.");
     if (gradi < 1)
         throw Errore("Servono almeno due run per l'intervallo di confidenza.");
+    // A summary of thousands of rows asks for the same few quantiles over and over (each row's runs,
+    // and the search of the runs needed): each is worked out once per thread.
+    thread_local std::map<std::pair<double, int>, double> calcolati;
+    const auto trovato = calcolati.find({confidenza, gradi});
+    if (trovato != calcolati.end())
+        return trovato->second;
     const boost::math::students_t distribuzione(static_cast<double>(gradi));
-    return boost::math::quantile(boost::math::complement(distribuzione, (1.0 - confidenza) / 2.0));
+    const double t = boost::math::quantile(boost::math::complement(distribuzione, (1.0 - confidenza) / 2.0));
+    calcolati.emplace(std::make_pair(confidenza, gradi), t);
+    return t;
 }
 
 double Semiampiezza(int n, double devStd, double confidenza)

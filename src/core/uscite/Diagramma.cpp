@@ -20,10 +20,40 @@ const char* const MessaggioNienteDaDisegnare =
 // Either summary has the measurement's or section's number first.
 static_assert(riepilogo_velocita::kMisura == riepilogo_archi::kSezione);
 
+namespace {
+
+// The tables of the lists read whole (node, queue and network results) begin with the interval, "da
+// [s]" and "a [s]" after the runs' column, and name their blocks by the column in front of each.
+int MarcatoreDeiRisultati(const Griglia& tabella)
+{
+    if (tabella.numeroColonne() == 0)
+        return -1;
+    const int prima = tabella.intestazione(0) == kColonnaRun ? 1 : 0;
+    if (prima + 2 >= tabella.numeroColonne() || tabella.intestazione(prima) != "da [s]" ||
+        tabella.intestazione(prima + 1) != "a [s]")
+        return -1;
+    return prima + 2;
+}
+
+} // namespace
+
 ListeDiagramma RiempiListe(const Griglia& tabella, const Griglia& riepilogo,
                            const std::vector<RigaRiepilogo>& identita)
 {
     ListeDiagramma liste;
+    const int marcatore = MarcatoreDeiRisultati(tabella);
+    if (marcatore >= 0) {
+        const std::string& nome = tabella.intestazione(marcatore);
+        for (int c = marcatore; c < tabella.numeroColonne(); ++c)
+            if (tabella.intestazione(c) == nome)
+                liste.sezioni.emplace_back(tabella.cella(c, 0));
+        for (int c = tabella.numeroColonne() - 1; c >= 0 && tabella.intestazione(c) != nome; --c)
+            liste.parametri.push_back(tabella.intestazione(c));
+        // A block's label is the object's own name there: its summary rows (approaches) differ.
+        liste.numeri = liste.sezioni;
+        liste.propri = liste.sezioni;
+        return liste;
+    }
     const int righe = riepilogo.numeroRighe();
     liste.sezioni.reserve(static_cast<std::size_t>(std::max(righe, 0)));
     for (int r = 0; r < righe; ++r)
@@ -64,9 +94,9 @@ namespace {
 struct Disposizione
 {
     int colonnaX;
-    const char* marcatore;
-    const char* testoTitolo;
-    const char* nomeBlocco; // for the message when the selection is not in the table
+    std::string marcatore;
+    std::string testoTitolo;
+    std::string nomeBlocco; // for the message when the selection is not in the table
     bool piuRun;            // the first column holds each row's run
 };
 
@@ -74,6 +104,11 @@ Disposizione DisposizioneDi(const Griglia& tabella)
 {
     const bool piuRun = tabella.intestazione(0) == kColonnaRun;
     const int prima = piuRun ? 1 : 0;
+    const int marcatore = MarcatoreDeiRisultati(tabella);
+    if (marcatore >= 0) {
+        const std::string& nome = tabella.intestazione(marcatore);
+        return {prima + 1, nome, " - " + nome + " ", "di \"" + nome + "\"", piuRun};
+    }
     if (tabella.intestazione(prima) == "Intervallo [s]")
         return {prima, "Sezione", " - Sezione ", "della sezione", piuRun};
     return {prima + 2, "Misura", " - Misura ", "della misura", piuRun};

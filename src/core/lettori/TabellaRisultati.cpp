@@ -1,0 +1,324 @@
+#include "lettori/TabellaRisultati.h"
+
+#include "lettori/ImportaLista.h"
+#include "testo/Errore.h"
+#include "testo/Numeri.h"
+#include "testo/Testo.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace marvento {
+
+namespace {
+
+std::string TraVirgolette(std::string_view testo)
+{
+    return "\"" + std::string(testo) + "\"";
+}
+
+// "0-900" as its two numbers, false for anything else.
+bool LeggiIntervallo(std::string_view testo, char separatore, IntervalloRisultati& intervallo)
+{
+    testo = SenzaMargini(testo);
+    const std::size_t trattino = testo.find('-', 1);
+    if (testo.empty() || trattino == std::string_view::npos)
+        return false;
+    const std::string_view da = SenzaMargini(testo.substr(0, trattino));
+    const std::string_view a = SenzaMargini(testo.substr(trattino + 1));
+    auto numero = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
+               std::count(t.begin(), t.end(), '.') <= 1 && t != ".";
+    };
+    if (!numero(da) || !numero(a) || !ProvaDecimale(da, '.', intervallo.inizio) ||
+        !ProvaDecimale(a, '.', intervallo.fine))
+        return false;
+    intervallo.testo = std::string(testo);
+    intervallo.da = SostituisciCarattere(da, ".", std::string(1, separatore));
+    intervallo.a = SostituisciCarattere(a, ".", std::string(1, separatore));
+    return true;
+}
+
+struct RigaDati
+{
+    int linea;
+    int run;
+    int intervallo;
+    int oggetto;
+};
+
+} // namespace
+
+void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi)
+{
+    campi.clear();
+    std::size_t inizio = 0;
+    for (std::size_t p = 0; p < riga.size(); ++p)
+        if (riga[p] == ';') {
+            campi.push_back(riga.substr(inizio, p - inizio));
+            inizio = p + 1;
+        }
+    campi.push_back(riga.substr(inizio));
+}
+
+bool NumeroDellaLista(std::string_view testo, double& valore)
+{
+    testo = SenzaMargini(testo);
+    if (testo.empty() || testo.find_first_not_of("0123456789.-+eE") != std::string_view::npos)
+        return false;
+    return ProvaDecimale(testo, '.', valore);
+}
+
+TabellaRisultati::TabellaRisultati(const ListaRighe& righe, const char* tabella, const char* titolo,
+                                   char separatore)
+    : righe_(&righe), separatore_(separatore)
+{
+    const IntestazioneLista intestazione = CercaIntestazioneLista(righe);
+    if (intestazione.tabella != tabella)
+        throw Errore(
+            "La lista contiene la tabella " +
+            CellaPerMessaggio(intestazione.titolo.empty() ? intestazione.tabella : intestazione.titolo) +
+            " (riga " + NumeroRiga(intestazione.riga) + ") invece di " + TraVirgolette(titolo));
+    rigaIntestazione_ = intestazione.riga;
+    scansione_ = std::make_unique<ScansioneLista>(righe, intestazione);
+    for (const std::string& nome : scansione_->nomi())
+        nomi_.push_back(MaiuscoleLista(nome));
+    for (std::size_t c = 0; c < nomi_.size(); ++c)
+        if (std::find(nomi_.begin(), nomi_.begin() + static_cast<long>(c), nomi_[c]) !=
+            nomi_.begin() + static_cast<long>(c))
+            throw Errore("L'intestazione della lista (riga " + NumeroRiga(rigaIntestazione_) +
+                         ") nomina due volte la colonna " + CellaPerMessaggio(nomi_[c]));
+}
+
+TabellaRisultati::~TabellaRisultati() = default;
+
+int TabellaRisultati::colonna(std::string_view nome) const
+{
+    const std::string cercato = MaiuscoleLista(nome);
+    const auto trovato = std::find(nomi_.begin(), nomi_.end(), cercato);
+    return trovato == nomi_.end() ? -1 : static_cast<int>(trovato - nomi_.begin());
+}
+
+int TabellaRisultati::richiesta(std::string_view nome, const char* cosa) const
+{
+    const int trovata = colonna(nome);
+    if (trovata < 0)
+        throw Errore("Nell'intestazione della lista (riga " + NumeroRiga(rigaIntestazione_) +
+                     ") manca la colonna " + std::string(nome) + " (" + cosa + ")");
+    return trovata;
+}
+
+std::string TabellaRisultati::unita(int colonna) const
+{
+    const auto trovata = scansione_->unita().find(nome(colonna));
+    return trovata == scansione_->unita().end() ? std::string() : trovata->second;
+}
+
+void TabellaRisultati::celle(int linea, std::vector<std::string_view>& campi) const
+{
+    scansione_->taglia(linea, righe_->riga(linea), campi);
+}
+
+namespace {
+
+IntervalloRisultati ConSeparatore(const IntervalloLista& intervallo, char separatore)
+{
+    IntervalloRisultati nuovo;
+    nuovo.testo = intervallo.testo;
+    nuovo.da = SostituisciCarattere(intervallo.da, ".", std::string(1, separatore));
+    nuovo.a = SostituisciCarattere(intervallo.a, ".", std::string(1, separatore));
+    nuovo.inizio = intervallo.inizio;
+    nuovo.fine = intervallo.fine;
+    return nuovo;
+}
+
+} // namespace
+
+void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cosa)
+{
+    IdentitaLista oggetti;
+    std::deque<std::string> chiavi; // the identities' texts, which the index views
+    std::vector<RigaDati> dati;
+    std::vector<RigaDati> medie; // the simulator's AVG rows, their interval as met among them
+    IdentitaLista intervalliMedie;
+    std::vector<IntervalloRisultati> nuoviMedie;
+    std::string testoOggetto;
+    int primeCelle = 0;
+    for (const int c : chiave)
+        primeCelle = std::max(primeCelle, c + 1);
+    auto oggettoDi = [&](const RigaLista& riga) {
+        testoOggetto.clear();
+        for (const int c : chiave) {
+            testoOggetto.append(SenzaMargini((*riga.celle)[static_cast<std::size_t>(c)]));
+            testoOggetto.push_back('\x1f');
+        }
+        int numero = oggetti.cerca(testoOggetto);
+        if (numero < 0) {
+            oggetti_.push_back(testoOggetto);
+            // A text of its own for the index, which keeps views: a deque's texts never move.
+            chiavi.push_back(testoOggetto);
+            numero = oggetti.aggiungi(chiavi.back());
+            primeRighe_.push_back(riga.riga);
+        }
+        return numero;
+    };
+    scansione_->scorri(primeCelle, [&](const RigaLista& riga) {
+        if (!riga.aggregato.empty()) {
+            if (MaiuscoleLista(riga.aggregato) != "AVG" || !dati.empty())
+                return;
+            const std::string_view testo =
+                SenzaMargini((*riga.celle)[static_cast<std::size_t>(scansione_->colonnaIntervallo())]);
+            int intervallo = intervalliMedie.cerca(testo);
+            if (intervallo < 0) {
+                IntervalloRisultati nuovo;
+                if (!LeggiIntervallo(testo, separatore_, nuovo) || !(nuovo.inizio < nuovo.fine))
+                    throw Errore("Alla riga " + NumeroRiga(riga.riga) + " l'intervallo (TIMEINT) " +
+                                 CellaPerMessaggio(testo) +
+                                 " non e' nella forma inizio-fine in secondi, come 0-900");
+                nuoviMedie.push_back(std::move(nuovo));
+                intervallo = intervalliMedie.aggiungi(testo); // a view into the line, which stays put
+            }
+            medie.push_back({riga.riga, 0, intervallo, oggettoDi(riga)});
+            return;
+        }
+        dati.push_back({riga.riga, riga.run, riga.intervallo, oggettoDi(riga)});
+    });
+    std::vector<int> ordineRun;
+    std::vector<int> ordineIntervalli;
+    if (dati.empty() && !medie.empty()) {
+        // Only the simulator's means: read as one run.
+        soloMedie_ = true;
+        dati = std::move(medie);
+        run_ = {"AVG"};
+        ordineRun = {0};
+        intervalli_ = std::move(nuoviMedie);
+        std::vector<int> ordine(intervalli_.size());
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = static_cast<int>(i);
+        std::stable_sort(ordine.begin(), ordine.end(), [&](int x, int y) {
+            const IntervalloRisultati& a = intervalli_[static_cast<std::size_t>(x)];
+            const IntervalloRisultati& b = intervalli_[static_cast<std::size_t>(y)];
+            return a.inizio < b.inizio || (a.inizio == b.inizio && a.fine < b.fine);
+        });
+        ordineIntervalli.assign(ordine.size(), 0);
+        std::vector<IntervalloRisultati> ordinati;
+        for (std::size_t i = 0; i < ordine.size(); ++i) {
+            ordineIntervalli[static_cast<std::size_t>(ordine[i])] = static_cast<int>(i);
+            ordinati.push_back(intervalli_[static_cast<std::size_t>(ordine[i])]);
+        }
+        intervalli_ = std::move(ordinati);
+    } else {
+        const ScansioneLista::Ordine ordine = scansione_->ordina();
+        ordineRun = ordine.run;
+        ordineIntervalli = ordine.intervalli;
+        run_ = scansione_->run();
+        for (const IntervalloLista& intervallo : scansione_->intervalli())
+            intervalli_.push_back(ConSeparatore(intervallo, separatore_));
+    }
+    if (dati.empty())
+        throw Errore("La lista non ha righe di dati di un run dopo l'intestazione (riga " +
+                     NumeroRiga(rigaIntestazione_) + ")");
+    for (std::size_t i = 1; i < intervalli_.size(); ++i)
+        if (intervalli_[i].inizio < intervalli_[i - 1].fine)
+            throw Errore("Gli intervalli " + TraVirgolette(intervalli_[i - 1].testo) + " e " +
+                         TraVirgolette(intervalli_[i].testo) + " della lista si sovrappongono");
+    // The line of every run, interval and object, each exactly once.
+    const long long R = static_cast<long long>(run_.size());
+    const long long I = static_cast<long long>(intervalli_.size());
+    const long long O = static_cast<long long>(oggetti_.size());
+    const long long attese = R * I * O;
+    const std::string tutte = std::string("ogni run ha una riga per ogni intervallo e ") + cosa;
+    if (attese > static_cast<long long>(dati.size()) + 1024 || attese > kMassimoCelleLista)
+        throw Errore("La lista ha " + std::to_string(dati.size()) + " righe di dati invece di " +
+                     std::to_string(attese) + " (" + tutte + ")");
+    indice_.assign(static_cast<std::size_t>(attese), -1);
+    for (const RigaDati& dato : dati) {
+        int& posto = indice_[static_cast<std::size_t>(
+            (static_cast<long long>(ordineRun[static_cast<std::size_t>(dato.run)]) * I +
+             ordineIntervalli[static_cast<std::size_t>(dato.intervallo)]) *
+                O +
+            dato.oggetto)];
+        if (posto >= 0)
+            throw Errore("La riga " + NumeroRiga(dato.linea) + " ripete il run, l'intervallo e il " + cosa +
+                         " della riga " + NumeroRiga(posto));
+        posto = dato.linea;
+    }
+    const auto mancante = std::find(indice_.begin(), indice_.end(), -1);
+    if (mancante != indice_.end()) {
+        const long long k = mancante - indice_.begin();
+        std::string oggetto = oggetti_[static_cast<std::size_t>(k % O)];
+        std::replace(oggetto.begin(), oggetto.end(), '\x1f', ' ');
+        throw Errore(
+            "Nella lista manca la riga del run " + run_[static_cast<std::size_t>(k / (I * O))] +
+            ", intervallo " + intervalli_[static_cast<std::size_t>(k / O % I)].testo +
+            (chiave.empty() ? std::string()
+                            : ", " + std::string(cosa) + " " + CellaPerMessaggio(SenzaMargini(oggetto))) +
+            " (" + tutte + "; le righe di dati finiscono alla riga " + NumeroRiga(dati.back().linea) + ")");
+    }
+}
+
+namespace {
+
+struct Parola
+{
+    const char* attributo;
+    const char* nome;
+    const char* unita; // when the list does not say, or nullptr
+};
+
+constexpr Parola kParole[] = {
+    {"VEHS", "Veicoli", nullptr},
+    {"PERS", "Persone", nullptr},
+    {"VEHDELAY", "Ritardo", "s"},
+    {"PERSDELAY", "Ritardo persone", "s"},
+    {"STOPDELAY", "Ritardo fermo", "s"},
+    {"STOPS", "Fermate", nullptr},
+    {"QLEN", "Coda media", nullptr},
+    {"QLENMAX", "Coda max", nullptr},
+    {"QSTOPS", "Fermate in coda", nullptr},
+    {"LOS", "LOS simulatore", nullptr},
+    {"LOSVAL", "LOS simulatore (1-6)", nullptr},
+    {"DELAYAVG", "Ritardo medio", "s"},
+    {"STOPSAVG", "Fermate medie", nullptr},
+    {"SPEEDAVG", "Velocita' media", nullptr},
+    {"DELAYSTOPAVG", "Ritardo fermo medio", "s"},
+    {"DISTTOT", "Distanza totale", nullptr},
+    {"TRAVTMTOT", "Tempo di viaggio totale", "s"},
+    {"DELAYTOT", "Ritardo totale", "s"},
+    {"STOPSTOT", "Fermate totali", nullptr},
+    {"DELAYSTOPTOT", "Ritardo fermo totale", "s"},
+    {"VEHACT", "Veicoli attivi", nullptr},
+    {"VEHARR", "Veicoli arrivati", nullptr},
+    {"DELAYLATENT", "Ritardo latente", "s"},
+    {"DEMANDLATENT", "Domanda latente", nullptr},
+};
+
+} // namespace
+
+std::string NomeAttributo(const TabellaRisultati& tabella, int colonna)
+{
+    const std::string& identificatore = tabella.nome(colonna);
+    const std::size_t aperta = identificatore.find('(');
+    const std::string attributo = identificatore.substr(0, aperta);
+    std::string classe;
+    if (aperta != std::string::npos && identificatore.back() == ')')
+        classe = identificatore.substr(aperta + 1, identificatore.size() - aperta - 2);
+    std::string testo = identificatore;
+    const char* unitaPropria = nullptr;
+    for (const Parola& parola : kParole)
+        if (attributo == parola.attributo) {
+            testo = parola.nome;
+            if (!classe.empty() && classe != "ALL")
+                testo += " (" + classe + ")";
+            unitaPropria = parola.unita;
+        }
+    const std::string unita = tabella.unita(colonna);
+    if (!unita.empty())
+        return testo + " [" + unita + "]";
+    return unitaPropria != nullptr ? testo + " [" + unitaPropria + "]" : testo;
+}
+
+} // namespace marvento
