@@ -2,6 +2,7 @@
 
 #include "ui_TMenuGEN.h"
 
+#include "TAndamentoScenari.h"
 #include "TConfronto.h"
 #include "TDiagrammi.h"
 #include "VistaGriglia.h"
@@ -54,6 +55,7 @@ const char* const TestoCriteriRilievi = "Criteri del confronto con i rilievi..."
 const char* const TestoCriteriFhwa = "Criteri FHWA del confronto con i rilievi";
 const char* const TestoSalvaCasi = "Salva i casi del confronto...";
 const char* const TestoConfrontaScenari = "Confronta scenari...";
+const char* const TestoAndamentoScenari = "Andamento degli scenari...";
 const char* const TestoApriRisultati = "Apri Risultati...";
 const char* const TestoNodoSenzaSemaforo = "Nodo senza semaforo (si'/no)";
 
@@ -199,6 +201,7 @@ TMenuGEN::TMenuGEN(char separatore, Piattaforma& piattaforma, QWidget* parent)
                 {TestoGraficoRilievi, "GraficoRilievi_ACT", &TMenuGEN::GraficoRilievi_Click},
                 {TestoSalvaCasi, "SalvaCasiRilievi_ACT", &TMenuGEN::SalvaCasiRilievi_Click},
                 {TestoConfrontaScenari, "ConfrontaScenari_ACT", &TMenuGEN::ConfrontaScenari_Click},
+                {TestoAndamentoScenari, "AndamentoScenari_ACT", &TMenuGEN::AndamentoScenari_Click},
                 {TestoApriRisultati, "ApriRisultati_ACT", &TMenuGEN::ApriRisultati_Click},
                 {TestoNodoSenzaSemaforo, "NodoSenzaSemaforo_ACT", &TMenuGEN::NodoSenzaSemaforo_Click}};
     for (const auto& voce : voci) {
@@ -319,6 +322,7 @@ void TMenuGEN::mostraImportate(Griglie nuove, TipoFile tipo)
     if (Diagrammi_ != nullptr)
         Diagrammi_->impostaCelleVuoteSenzaVeicoli(celleVuoteSenzaVeicoli_);
     tipoImportato_ = tipo;
+    scenari_.clear();
     colonneImportate_ = riepilogo_.numeroColonne();
     graficoConfronto_.reset();
     criteriEsito_.reset();
@@ -574,8 +578,38 @@ void TMenuGEN::ConfrontaScenari_Click()
         criteriEsito_.reset();
         casiEsito_.reset();
         modelloRiepilogo_.impostaEtichetteRighe({});
+        scenari_ = std::move(scenari);
         aggiornaGriglie();
         piattaforma_.messaggio(testo);
+    });
+}
+
+void TMenuGEN::AndamentoScenari_Click()
+{
+    esegui([this] {
+        if (scenari_.empty()) {
+            piattaforma_.messaggio("Prima confronta gli scenari (\"" + std::string(TestoConfrontaScenari) +
+                                   "\")");
+            return;
+        }
+        // The comparison's rows, one per measurement or section ("Numero", "Nome").
+        std::vector<std::pair<std::string, std::string>> righe;
+        for (int r = 0; r < riepilogo_.numeroRighe(); ++r) {
+            const std::string numero(riepilogo_.cella(0, r));
+            const std::string nome(riepilogo_.cella(1, r));
+            if (righe.empty() || righe.back().first != numero)
+                righe.emplace_back(numero, nome.empty() ? numero : numero + " " + nome);
+        }
+        const int corrente = ui_->Riepilogo_TXT->currentIndex().row();
+        const std::string numero = corrente >= 0 && corrente < riepilogo_.numeroRighe()
+                                       ? std::string(riepilogo_.cella(0, corrente))
+                                       : "";
+        if (AndamentoScenari_ == nullptr)
+            AndamentoScenari_ = std::make_unique<TAndamentoScenari>(separatore_, piattaforma_, this);
+        AndamentoScenari_->mostra(scenari_, righe, numero, opzioniRun_.confidenza);
+        AndamentoScenari_->show();
+        AndamentoScenari_->raise();
+        AndamentoScenari_->activateWindow();
     });
 }
 
@@ -618,11 +652,15 @@ void TMenuGEN::CorreggiTempi_BTNClick()
             piattaforma_.messaggio(kCorrezioneSoloTempi);
             return;
         }
-        CorreggiTempi(riepilogo_, separatore_, [this](const std::string& testo) {
-            // The corrected rows are shown while the message waits.
-            modelloRiepilogo_.aggiorna();
-            piattaforma_.messaggio(testo);
-        });
+        const bool piuRun = tabella_.numeroColonne() > 0 && tabella_.intestazione(0) == kColonnaRun;
+        CorreggiTempi(
+            riepilogo_, separatore_,
+            [this](const std::string& testo) {
+                // The corrected rows are shown while the message waits.
+                modelloRiepilogo_.aggiorna();
+                piattaforma_.messaggio(testo);
+            },
+            NomiDelleSezioni(righeRiepilogo_, piuRun, celleVuoteSenzaVeicoli_));
     });
 }
 

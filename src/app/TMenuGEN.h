@@ -5,6 +5,7 @@
 #include "ModelloGriglia.h"
 #include "Piattaforma.h"
 #include "analisi/ConfrontoRilievi.h"
+#include "analisi/Scenari.h"
 #include "ingresso/Importazione.h"
 #include "modello/Griglia.h"
 
@@ -22,6 +23,7 @@ class TMenuGEN;
 
 namespace marvento {
 
+class TAndamentoScenari;
 class TConfronto;
 class TDiagrammi;
 class VistaGriglia;
@@ -81,6 +83,7 @@ class TMenuGEN : public QWidget
     const std::vector<RigaRiepilogo>& righeRiepilogo() const { return righeRiepilogo_; }
     // The chart window of the last comparison with the field data; none before the first.
     TConfronto* Confronto() const { return Confronto_.get(); }
+    TAndamentoScenari* AndamentoScenari() const { return AndamentoScenari_.get(); }
 
   public slots:
     void ApriFile_Velocita_BTNClick();
@@ -108,6 +111,9 @@ class TMenuGEN : public QWidget
     // base) until one is cancelled; the comparison takes the summary's place, the rows missing from
     // some scenario the detail table's.
     void ConfrontaScenari_Click();
+    // "Andamento degli scenari...": the trend over the intervals of the summary's current row in
+    // every scenario of the last comparison, in a window of its own whose list picks another row.
+    void AndamentoScenari_Click();
     // "Apri Risultati...": a result list of any table that the program reads, told by its table
     // (node, queue and network results as well as the two of the buttons).
     void ApriRisultati_Click();
@@ -168,6 +174,9 @@ class TMenuGEN : public QWidget
     std::optional<Griglia> criteriEsito_;
     std::optional<Griglia> casiEsito_;
     std::unique_ptr<TConfronto> Confronto_;
+    // The scenarios of the last comparison, until the next import.
+    std::vector<Scenario> scenari_;
+    std::unique_ptr<TAndamentoScenari> AndamentoScenari_;
     ModelloGriglia modelloTabella_;
     ModelloGriglia modelloRiepilogo_;
 

@@ -66,9 +66,10 @@ int ComandoRsz(const QStringList& argomenti)
             griglie = ImportaFile(opzioni.file, TipoFile::Archi, opzioni.separatore, opzioni.run);
         });
         ScriviLunghezzeReali(griglie.riepilogo, *lunghezzeReali);
-        CorreggiTempi(griglie.riepilogo, opzioni.separatore, StampaMessaggio);
+        CorreggiTempi(griglie.riepilogo, opzioni.separatore, StampaMessaggio,
+                      NomiDelleSezioni(griglie.righe, griglie.numeroRun > 1, griglie.celleVuoteSenzaVeicoli));
         ConAvanzamento(opzioni.avanzamento, "salvataggio",
-                       [&] { ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo); });
+                       [&] { ScriviUscite(opzioni, griglie, TipoFile::Archi); });
     });
 }
 

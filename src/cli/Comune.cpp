@@ -252,6 +252,16 @@ void ScriviGriglia(const Griglia& griglia, const std::string& percorso, const ch
         ScriviTabulato(griglia, percorso);
 }
 
+void ScriviUscite(const OpzioniImportazione& opzioni, const Griglie& griglie, TipoFile tipo)
+{
+    // Printed, the summary keeps its columns; the row labels are the window's, not a column of it.
+    const bool suFile = !(opzioni.dettaglio.empty() && opzioni.riepilogo.empty() && opzioni.cartella.empty());
+    const std::optional<Griglia> conNomi =
+        suFile ? RiepilogoConNomi(griglie.riepilogo, griglie.righe, tipo, griglie.numeroRun > 1)
+               : std::nullopt;
+    ScriviUscite(opzioni, griglie.tabella, conNomi ? *conNomi : griglie.riepilogo);
+}
+
 void ScriviUscite(const OpzioniImportazione& opzioni, const Griglia& tabella, const Griglia& riepilogo)
 {
     if (opzioni.dettaglio.empty() && opzioni.riepilogo.empty() && opzioni.cartella.empty()) {
@@ -342,7 +352,7 @@ void ImportaEScrivi(const OpzioniImportazione& opzioni, TipoFile tipo)
                    [&] { griglie = ImportaFile(opzioni.file, tipo, opzioni.separatore, opzioni.run); });
     ConAvanzamento(opzioni.avanzamento && (!opzioni.dettaglio.empty() || !opzioni.riepilogo.empty() ||
                                            !opzioni.cartella.empty()),
-                   "salvataggio", [&] { ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo); });
+                   "salvataggio", [&] { ScriviUscite(opzioni, griglie, tipo); });
 }
 
 namespace {

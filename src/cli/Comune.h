@@ -99,6 +99,10 @@ std::optional<int> AnalizzaImportazione(QCommandLineParser& parser, const QStrin
 // checked before any file is written; with none of them, prints the summary to stdout as an
 // aligned table. Fails with the export's messages.
 void ScriviUscite(const OpzioniImportazione& opzioni, const Griglia& tabella, const Griglia& riepilogo);
+// The same for the grids of a section-speed or travel-time import: a summary of one file whose
+// layout is not the reader's own goes to the files with the rows' own number and name as a last
+// column, as "Salva Riepilogo" writes it (RiepilogoConNomi).
+void ScriviUscite(const OpzioniImportazione& opzioni, const Griglie& griglie, TipoFile tipo);
 
 // One grid to a file: a workbook of one sheet, nomeFoglio, when the name ends in .xlsx, else the
 // tab-delimited text. Checks the grid before the file is touched.

@@ -4,8 +4,10 @@
 #include "StileGrafici.h"
 #include "uscite/Grafico.h"
 
+#include <QAreaSeries>
 #include <QGraphicsSceneResizeEvent>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -113,6 +115,7 @@ void DisegnoAndamento::applica(ModelloGrafico& modello, char separatore)
     serie_->replace(Punti(modello.serie));
     applicaRun(modello);
     applicaIntervallo(modello, separatore);
+    applicaFasce(modello, separatore);
 
     ImpostaAsse(asseInferiore_, modello.asseInferiore);
     ImpostaAsse(asseSinistro_, modello.asseSinistro);
@@ -136,8 +139,9 @@ void DisegnoAndamento::applicaRun(const ModelloGrafico& modello)
     const bool piuRun = !modello.serieRun.empty();
     for (std::size_t i = 0; i < modello.serieRun.size(); ++i) {
         auto* linea = new QLineSeries;
-        linea->setName(QStringLiteral("Run ") + QString::fromStdString(modello.serieRun[i].titolo()));
-        linea->setPen(QPen(ColoriRun[i % std::size(ColoriRun)], 1.5));
+        const QString titolo = QString::fromStdString(modello.serieRun[i].titolo());
+        linea->setName(modello.lineeScenari ? titolo : QStringLiteral("Run ") + titolo);
+        linea->setPen(QPen(ColoriRun[i % std::size(ColoriRun)], modello.lineeScenari ? 2.5 : 1.5));
         linea->replace(Punti(modello.serieRun[i]));
         MarcaPuntoSolo(linea, MarcatoreRun);
         addSeries(linea);
@@ -183,6 +187,65 @@ void DisegnoAndamento::applicaIntervallo(const ModelloGrafico& modello, char sep
         serie_->attachAxis(asseInferiore_);
         serie_->attachAxis(asseSinistro_);
     }
+}
+
+void DisegnoAndamento::applicaFasce(const ModelloGrafico& modello, char separatore)
+{
+    for (QAbstractSeries* fascia : fasce_) {
+        if (fascia == nullptr)
+            continue;
+        removeSeries(fascia);
+        delete fascia;
+    }
+    fasce_.clear();
+    const auto [sinistra, destra] = EstremiVisibili(modello.asseInferiore);
+    const double d = (destra - sinistra) / 40;
+    for (std::size_t i = 0; i < modello.fasce.size() && i < serieRun_.size(); ++i) {
+        const std::vector<IntervalloMedia>& punti = modello.fasce[i];
+        const QColor colore = ColoriRun[i % std::size(ColoriRun)];
+        QAbstractSeries* fascia = nullptr;
+        if (punti.size() == 1) {
+            // One interval: the bar and its two ends, as the mean of several runs has it.
+            const IntervalloMedia& p = punti.front();
+            auto* barra = new QLineSeries;
+            barra->setPen(QPen(colore, 1.5));
+            barra->replace({{p.x - d, p.alto},
+                            {p.x + d, p.alto},
+                            {p.x, p.alto},
+                            {p.x, p.basso},
+                            {p.x - d, p.basso},
+                            {p.x + d, p.basso}});
+            fascia = barra;
+        } else if (punti.size() > 1) {
+            auto* alto = new QLineSeries;
+            auto* basso = new QLineSeries;
+            for (const IntervalloMedia& p : punti) {
+                alto->append(p.x, p.alto);
+                basso->append(p.x, p.basso);
+            }
+            auto* area = new QAreaSeries(alto, basso);
+            alto->setParent(area);
+            basso->setParent(area);
+            QColor riempimento = colore;
+            riempimento.setAlpha(50);
+            area->setBrush(riempimento);
+            area->setPen(Qt::NoPen);
+            fascia = area;
+        }
+        fasce_.push_back(fascia);
+        if (fascia == nullptr)
+            continue;
+        addSeries(fascia);
+        fascia->attachAxis(asseInferiore_);
+        fascia->attachAxis(asseSinistro_);
+        fascia->setName(
+            QStringLiteral("IC %1 % %2")
+                .arg(QString::fromStdString(TestoLegenda(100 * punti.front().confidenza, separatore)),
+                     QString::fromStdString(modello.serieRun[i].titolo())));
+    }
+    // The scenarios have no line of a mean of their own.
+    for (QLegendMarker* marcatore : legend()->markers(serie_))
+        marcatore->setVisible(!modello.lineeScenari);
 }
 
 void DisegnoAndamento::disponiLegenda()

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QAbstractSeries;
 class QLineSeries;
 class QValueAxis;
 
@@ -35,6 +36,9 @@ class DisegnoAndamento : public QChart
     // Several runs of one interval: the mean's confidence interval as a bar with its two ends;
     // null otherwise.
     QLineSeries* intervalloMedia() const { return intervallo_; }
+    // Scenarios side by side: per line the band of its mean's confidence interval (an area, or a bar
+    // where the line has one point), null where the scenario has one run.
+    const std::vector<QAbstractSeries*>& fasce() const { return fasce_; }
     QValueAxis* asseInferiore() const { return asseInferiore_; }
     QValueAxis* asseSinistro() const { return asseSinistro_; }
     const LegendaPunti* legenda() const { return legenda_; }
@@ -45,11 +49,13 @@ class DisegnoAndamento : public QChart
   private:
     void applicaRun(const ModelloGrafico& modello);
     void applicaIntervallo(const ModelloGrafico& modello, char separatore);
+    void applicaFasce(const ModelloGrafico& modello, char separatore);
     void disponiLegenda();
 
     QLineSeries* serie_;
     std::vector<QLineSeries*> serieRun_;
     QLineSeries* intervallo_ = nullptr;
+    std::vector<QAbstractSeries*> fasce_;
     QValueAxis* asseInferiore_;
     QValueAxis* asseSinistro_;
     LegendaPunti* legenda_;

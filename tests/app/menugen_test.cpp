@@ -2,11 +2,13 @@
 #include "ModelloGriglia.h"
 #include "PiattaformaFinta.h"
 #include "PiattaformaQt.h"
+#include "TAndamentoScenari.h"
 #include "TConfronto.h"
 #include "TDiagrammi.h"
 #include "TMenuGEN.h"
 #include "TitoloProgramma.h"
 #include "TraduzioneQt.h"
+#include "VistaGrafico.h"
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
@@ -17,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -39,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -750,6 +755,16 @@ TEST_F(MenuGEN, CorreggiTempiMostraUnSoloMessaggioEUnErroreLasciaLaColonnaComEra
     EXPECT_EQ(finta.box[0].titolo, "Error");
     EXPECT_EQ(Riga(g, 0)[5], "");
     EXPECT_EQ(Riga(g, 1)[5], corretto);
+
+    // A result list's sections by their own number and name.
+    finta.box.clear();
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-tempi.att"};
+    QTest::mouseClick(Bottone("ApriFile_Archi"), Qt::LeftButton);
+    finestra.riepilogo().impostaCella(4, 1, "1000");
+    QTest::mouseClick(Bottone("CorreggiTempi_BTN"), Qt::LeftButton);
+    EXPECT_EQ(finta.messaggi(),
+              std::vector<std::string>{
+                  "Manca la lunghezza della sezione 1 Via Roma: nord @ centro; 7 Rampa Castellana"});
 }
 
 // Everything of a grid that a user can see or change.
@@ -1346,6 +1361,79 @@ TEST_F(MenuGEN, ScenariDalMenuDelRiepilogo)
     EXPECT_EQ(g.cella(g.numeroColonne() - 1, 0), "no");
     EXPECT_EQ(finestra.tabella().numeroRighe(), 0);
     EXPECT_EQ(finestra.tabella().intestazione(2), "Presente in");
+}
+
+// The trend of a compared row: a line per scenario named by it, the band of the mean where the
+// scenario has several runs, a gap where it had no vehicles; the list picks another row.
+TEST_F(MenuGEN, AndamentoDegliScenariDalMenuDelRiepilogo)
+{
+    auto* andamento = finestra.Riepilogo_TXT()->findChild<QAction*>("AndamentoScenari_ACT");
+    ASSERT_NE(andamento, nullptr);
+    andamento->trigger();
+    EXPECT_EQ(finta.messaggi(),
+              std::vector<std::string>{"Prima confronta gli scenari (\"Confronta scenari...\")"});
+    EXPECT_EQ(finestra.AndamentoScenari(), nullptr);
+
+    // Two runs of a list against one .rsz: sections 1 and 2 are in both.
+    finta.box.clear();
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-tempi.att",
+                          std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.rsz", ""};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaScenari_ACT")->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    ASSERT_EQ(finestra.riepilogo().numeroRighe(), 2);
+    finestra.Riepilogo_TXT()->setCurrentIndex(finestra.Riepilogo_TXT()->model()->index(1, 0));
+    andamento->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    TAndamentoScenari* vista = finestra.AndamentoScenari();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_TRUE(vista->isVisible());
+    EXPECT_EQ(vista->Riga_LST()->count(), 2);
+    EXPECT_EQ(vista->Riga_LST()->currentIndex(), 1);
+    const DisegnoAndamento* grafico = vista->Grafico()->grafico();
+    ASSERT_EQ(grafico->serieRun().size(), 2u);
+    EXPECT_EQ(grafico->serieRun()[0]->name(), "esempio-tempi");
+    EXPECT_EQ(grafico->serieRun()[1]->name(), "esempio");
+    ASSERT_EQ(grafico->fasce().size(), 2u);
+    EXPECT_NE(qobject_cast<QAreaSeries*>(grafico->fasce()[0]), nullptr);
+    EXPECT_EQ(grafico->fasce()[1], nullptr);
+    // Section 2 of the .rsz counted no vehicle in its fourth interval: no point there.
+    const QList<QPointF> punti = grafico->serieRun()[1]->points();
+    EXPECT_EQ(punti.size(), 5);
+    EXPECT_TRUE(std::none_of(punti.begin(), punti.end(), [](const QPointF& p) { return p.x() == 2400; }));
+    EXPECT_TRUE(std::none_of(punti.begin(), punti.end(), [](const QPointF& p) { return p.y() == 0; }));
+
+    vista->Riga_LST()->setCurrentIndex(0);
+    EXPECT_EQ(vista->modello().righeTitolo().at(0).rfind("TdP [s] - Sezione 1 ", 0), 0u);
+
+    // Whole-period runs: each scenario's mean is one point, with a marker and its interval's bar.
+    std::vector<std::string> liste;
+    for (const char* tempi : {"50.00;54.00;58.00", "40.00;41.00;42.00"}) {
+        std::string testo =
+            "$VISION\n* Table: Vehicle Travel Time Results\n"
+            "$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;VEHICLETRAVELTIMEMEASUREMENT;"
+            "VEHS(ALL);TRAVTM(ALL)\n";
+        const QStringList valori = QString(tempi).split(';');
+        for (int run = 0; run < 3; ++run)
+            testo += std::to_string(run + 1) + ";0-5400;8;100;" + valori[run].toStdString() + "\n";
+        liste.push_back(Percorso(liste.empty() ? "esistente.att" : "progetto.att"));
+        ScriviFile(liste.back(), testo);
+    }
+    finta.box.clear();
+    finta.risposteApri = {liste[0], liste[1], ""};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaScenari_ACT")->trigger();
+    andamento->trigger();
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+    ASSERT_EQ(grafico->serieRun().size(), 2u);
+    for (QLineSeries* linea : grafico->serieRun()) {
+        EXPECT_EQ(linea->count(), 1);
+        EXPECT_TRUE(linea->pointsVisible());
+    }
+    EXPECT_EQ(grafico->serieRun()[1]->at(0), QPointF(5400, 41));
+    auto* barra = qobject_cast<QLineSeries*>(grafico->fasce().at(0));
+    ASSERT_NE(barra, nullptr);
+    ASSERT_EQ(barra->count(), 6);
+    // s = 4 over three runs about 54: t(0.975, 2) s / sqrt(3).
+    EXPECT_NEAR(barra->at(2).y() - 54, 4.302652729749464 * 4 / std::sqrt(3.0), 1e-9);
 }
 
 // A result list through either button: its own type second in both dialogs, the other table

@@ -272,6 +272,16 @@ TEST_F(Cli, RszConLunghezzeReali)
     EXPECT_EQ(nessuna.uscita, 0) << nessuna.err;
     EXPECT_EQ(nessuna.err, "Manca la lunghezza della sezione 1, 2, 3\n");
 
+    // Runs and result lists name the sections by their own number and name; one file keeps the rows'
+    // positions.
+    const Esito lista =
+        Esegui("rsz " + Q(MARVENTO_EXAMPLES_DIR "/esempio-tempi.att") + " --real-lengths \";600;\"");
+    EXPECT_EQ(lista.uscita, 0) << lista.err;
+    EXPECT_EQ(lista.err, "Manca la lunghezza della sezione 1 Via Roma: nord @ centro; 7 Rampa Castellana\n");
+    const Esito run = Esegui("rsz " + Q(kEsempioRsz) + " " + Q(kEsempioRsz) + " --real-lengths \";600;\"");
+    EXPECT_EQ(run.uscita, 0) << run.err;
+    EXPECT_EQ(run.err, "Manca la lunghezza della sezione 1 Via Roma NB; 3 Rampa Castellana\n");
+
     const Esito troppe = Esegui("rsz " + Q(kEsempioRsz) + " --real-lengths \"1;2;3;4\"");
     EXPECT_EQ(troppe.uscita, 1);
     EXPECT_EQ(UltimaRiga(troppe.err), "Lunghezze reali indicate: 4, ma il file ha 3 sezioni.");
@@ -439,6 +449,30 @@ TEST_F(Cli, ListeDiRisultatiInOgniComando)
         EXPECT_EQ(Leggi(Percorso("d.txt")), TestoTabulato(attese.tabella));
         EXPECT_EQ(Leggi(Percorso("s.txt")), TestoTabulato(attese.riepilogo));
     }
+
+    // One run of a list with its harmonic mean speed: not a reader's own layout, so the summary's
+    // export names its rows in a last column, as "Salva Riepilogo" does; its detail table stays.
+    std::string unRun;
+    std::istringstream righe(Leggi(velocita));
+    for (std::string riga; std::getline(righe, riga);) {
+        // The header, the comments and run 1: no other run's row nor the simulator's aggregates.
+        const std::string primo = riga.substr(0, riga.find(';'));
+        const bool altro = primo == "2" || primo == "3" || primo == "AVG" || primo == "STDDEV" ||
+                           primo == "MIN" || primo == "MAX";
+        if (!altro)
+            unRun += riga + "\n";
+    }
+    const fs::path lista = Scrivi("un-run.att", unRun);
+    const Esito nomi =
+        Esegui("mes " + Q(lista) + " --detail " + d + " --summary " + s + " --decimal-separator ,");
+    ASSERT_EQ(nomi.uscita, 0) << nomi.err;
+    const Griglie unaLista = ImportaFile(std::vector<std::string>{lista.string()}, TipoFile::Velocita, ',');
+    const std::optional<Griglia> conNomi =
+        RiepilogoConNomi(unaLista.riepilogo, unaLista.righe, TipoFile::Velocita, false);
+    ASSERT_TRUE(conNomi);
+    EXPECT_EQ(Leggi(Percorso("s.txt")), TestoTabulato(*conNomi));
+    EXPECT_NE(Leggi(Percorso("s.txt")).find("\tNome\r\n"), std::string::npos);
+    EXPECT_EQ(Leggi(Percorso("d.txt")), TestoTabulato(unaLista.tabella));
 
     const Esito statistiche = Esegui("runs " + Q(tempi) + " --decimal-separator ,");
     ASSERT_EQ(statistiche.uscita, 0) << statistiche.err;

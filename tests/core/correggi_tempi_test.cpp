@@ -110,6 +110,29 @@ TEST(CorreggiTempi, UnElencoLungoNominaLePrimeDodiciRighe)
                                                        "7, 8, 9, 10, 11, 12 e altre 88"});
 }
 
+TEST(CorreggiTempi, PiuRunEListeNominanoLeSezioniComeLaRete)
+{
+    const std::vector<RigaRiepilogo> righe = {
+        {"10102", "Route 1 - WB Piccadilly", {}, {}}, {"8", "", {}, {}}, {"10205", "Via Roma, nord", {}, {}}};
+    // One file keeps the positions its message has always named.
+    EXPECT_TRUE(NomiDelleSezioni(righe, false, false).empty());
+    const std::vector<std::string> nomi = {"10102 Route 1 - WB Piccadilly", "8", "10205 Via Roma, nord"};
+    EXPECT_EQ(NomiDelleSezioni(righe, true, false), nomi);
+    EXPECT_EQ(NomiDelleSezioni(righe, false, true), nomi);
+
+    Griglia g = Riepilogo({{"1", "500", "45,3", "10", "", ""},
+                           {"2", "100", "10", "10", "200", ""},
+                           {"3", "100", "10", "10", "", ""},
+                           {"4", "100", "10", "10", "", ""}});
+    std::vector<std::string> visti;
+    CorreggiTempi(
+        g, ',', [&](const std::string& testo) { visti.push_back(testo); }, nomi);
+    // A name may hold a comma, so names are parted by a semicolon; a row beyond the names keeps its position.
+    EXPECT_EQ(visti, std::vector<std::string>{"Manca la lunghezza della sezione 10102 Route 1 - WB "
+                                              "Piccadilly; 10205 Via Roma, nord; 4"});
+    EXPECT_EQ(g.cella(5, 1), "20,000");
+}
+
 TEST(CorreggiTempi, UnaCellaIllegibileFermaLaCorrezione)
 {
     struct Caso

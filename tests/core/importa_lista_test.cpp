@@ -144,6 +144,50 @@ std::string Sostituisci(std::string testo, const std::string& da, const std::str
     return p == std::string::npos ? testo : testo.replace(p, da.size(), a);
 }
 
+// A list cut inside the last cell of its last line: the cell still reads as a number, but the line
+// has no line end and fewer decimals than its column. A whole last cell passes with or without one.
+TEST(ImportaLista, UnaListaTagliataNellUltimaCellaERifiutata)
+{
+    const std::string righe = kTestaTempi + kColonneTempi +
+                              "1;0-900;1017;Via Roma nord ;20;56.12;1487.74\n"
+                              "1;900-1800;1017;Via Roma nord ;31;61.40;1487.74\n"
+                              "1;0-900;1018;Via Roma sud;0;;\n"
+                              "1;900-1800;1018;Via Roma sud;10;70.00;";
+    struct Caso
+    {
+        const char* fine;
+        const char* messaggio; // empty: read
+    };
+    const Caso casi[] = {
+        {"900.5", "La riga 13, l'ultima della lista, finisce senza andare a capo con \"900.5\", mentre le "
+                  "righe prima hanno 2 decimali (\"1487.74\"): la lista e' tagliata"},
+        {"900.", "con \"900.\""},
+        {"9", "con \"9\""},
+        {"900.50", ""},
+        {"900.5\n", ""},
+        {"900.5\r\n", ""},
+        {"", ""}, // no length: as a row without vehicles has
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.fine);
+        try {
+            const Griglie g = Leggi(righe + caso.fine, TipoFile::Archi);
+            EXPECT_STREQ(caso.messaggio, "");
+            EXPECT_EQ(g.riepilogo.numeroRighe(), 2);
+        } catch (const Errore& e) {
+            EXPECT_NE(caso.messaggio[0], '\0') << e.what();
+            EXPECT_NE(std::string(e.what()).find(caso.messaggio), std::string::npos) << e.what();
+        }
+    }
+    // A row cut before its last cell is told by its count of cells.
+    try {
+        Leggi(righe.substr(0, righe.size() - 1), TipoFile::Archi);
+        ADD_FAILURE() << "read";
+    } catch (const Errore& e) {
+        EXPECT_NE(std::string(e.what()).find("ha 6 celle invece delle 7"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ImportaLista, RifiutaConUnMessaggioCheDiceDove)
 {
     struct Caso

@@ -201,10 +201,17 @@ def armonica_di(tot, somma, sep):
     return rif.formatta_decimale(rif.esteso(Fraction(tot) / Fraction(somma)), sep)
 
 
-def attese(righe, tipo, sep, confidenza=0.95, tolleranza=0.05):
+def attese(righe, tipo, sep, confidenza=0.95, tolleranza=0.05, nomi=False):
+    """The exports of the list; nomi: the summary as mes and rsz export it (see below)."""
     run, con_armonica = leggi_lista(righe, tipo, sep)
     if len(run) == 1:
-        return rif.esporta(run[0][1]), rif.esporta(run[0][2])
+        rie = run[0][2]
+        if con_armonica and nomi:
+            # beyond the reader's own layout the summary's export names each row, as the window does
+            rie = rif.Griglia(rie.intestazioni + ["Nome"], 0)
+            for riga, (m, nome, _, _, _) in zip(run[0][2].celle, run[0][3]):
+                rie.celle.append(riga + [m + " " + nome if nome else m])
+        return rif.esporta(run[0][1]), rif.esporta(rie)
     det0, rie0 = run[0][1], run[0][2]
     tabella = rif.Griglia(["Run"] + det0.intestazioni, 0)
     for etichetta, det, _, _ in run:
@@ -321,7 +328,7 @@ def guasta(rng, tipo, dati):
 
 def confronta_lista(cli, percorso, tipo, dati, verboso):
     righe = rif.carica_righe(dati)
-    return confronta(cli, [percorso], tipo, verboso, lambda sep: attese(righe, tipo, sep))
+    return confronta(cli, [percorso], tipo, verboso, lambda sep: attese(righe, tipo, sep, nomi=True))
 
 
 def liste(args, cartella):

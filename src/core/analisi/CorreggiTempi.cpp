@@ -3,7 +3,9 @@
 
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
+#include "uscite/Esportazione.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,23 +23,42 @@ const char* const kCorrezioneSoloTempi =
     "\"Correggi Tempi\" corregge i tempi di percorrenza: apri un file di tempi archi (.rsz) o una lista "
     ".att di tempi di percorrenza e scrivi le lunghezze reali nella colonna \"Lung.Arco Reale\"";
 
-std::string TestoLunghezzeMancanti(const std::vector<int>& righe)
+std::string TestoLunghezzeMancanti(const std::vector<int>& righe, const std::vector<std::string>& nomi)
 {
     // Counting a single row left over would take as much room as naming it.
     const std::size_t nominate = righe.size() > kRigheNominate + 1 ? kRigheNominate : righe.size();
+    const auto nome = [&](int riga) -> const std::string* {
+        const auto r = static_cast<std::size_t>(riga);
+        return riga >= 0 && r < nomi.size() && !nomi[r].empty() ? &nomi[r] : nullptr;
+    };
+    const bool conNomi =
+        std::any_of(righe.begin(), righe.end(), [&](int riga) { return nome(riga) != nullptr; });
     std::string testo = "Manca la lunghezza della sezione ";
     for (std::size_t i = 0; i < nominate; ++i) {
         if (i > 0)
-            testo += ", ";
-        testo += FormattaIntero(righe[i] + 1);
+            testo += conNomi ? "; " : ", ";
+        const std::string* proprio = nome(righe[i]);
+        testo += proprio != nullptr ? *proprio : FormattaIntero(righe[i] + 1);
     }
     if (nominate < righe.size())
         testo += " e altre " + std::to_string(righe.size() - nominate);
     return testo;
 }
 
+std::vector<std::string> NomiDelleSezioni(const std::vector<RigaRiepilogo>& righe, bool piuRun, bool lista)
+{
+    std::vector<std::string> nomi;
+    if (!piuRun && !lista)
+        return nomi;
+    nomi.reserve(righe.size());
+    for (const RigaRiepilogo& riga : righe)
+        nomi.push_back(EtichettaRiga(riga));
+    return nomi;
+}
+
 void CorreggiTempi(Griglia& riepilogo, char separatore,
-                   const std::function<void(const std::string&)>& messaggio)
+                   const std::function<void(const std::string&)>& messaggio,
+                   const std::vector<std::string>& nomi)
 {
     using namespace riepilogo_archi;
     if (riepilogo.numeroColonne() <= kTempoCorretto)
@@ -76,7 +97,7 @@ void CorreggiTempi(Griglia& riepilogo, char separatore,
     }
     // One message for them all: a box per row would have to be dismissed once for every section.
     if (!mancanti.empty())
-        messaggio(TestoLunghezzeMancanti(mancanti));
+        messaggio(TestoLunghezzeMancanti(mancanti, nomi));
 }
 
 } // namespace marvento

@@ -33,6 +33,8 @@ Scenario LeggiScenario(const std::string& nome, const std::vector<std::string>& 
     scenario.riepiloghiRun = std::move(griglie.riepiloghiRun);
     scenario.numeroRun = griglie.numeroRun;
     scenario.figureRun = std::move(griglie.figureRun);
+    scenario.tabella = std::move(griglie.tabella);
+    scenario.celleVuoteSenzaVeicoli = griglie.celleVuoteSenzaVeicoli;
     // A single run is its own summary.
     if (scenario.riepiloghiRun.empty())
         scenario.riepiloghiRun.push_back(scenario.riepilogo);

@@ -27,6 +27,9 @@ struct Scenario
     // row each run's own value of the figure tested (Griglie::figureRun).
     int numeroRun = 1;
     std::vector<std::vector<std::optional<double>>> figureRun;
+    // The detail table (with several runs beginning with the "Run" column), for the trend of a row.
+    Griglia tabella;
+    bool celleVuoteSenzaVeicoli = false;
 };
 
 // Reads a scenario through the import, its kind told by its files: one file, the files of its runs,

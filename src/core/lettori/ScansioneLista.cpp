@@ -36,6 +36,31 @@ namespace {
 // The simulator's aggregates over runs, written after the runs' rows.
 constexpr const char* kAggregati[] = {"AVG", "STDDEV", "MIN", "MAX"};
 
+// The text after a row's last ";", without margins.
+std::string_view UltimaCella(std::string_view riga)
+{
+    const std::size_t separatore = riga.rfind(';');
+    return SenzaMargini(separatore == std::string_view::npos ? riga : riga.substr(separatore + 1));
+}
+
+// The digits after the point of a decimal as the simulator writes it ("56.12": 2); 0 for an integer,
+// -1 for any other text.
+int Decimali(std::string_view cella)
+{
+    if (!cella.empty() && (cella[0] == '-' || cella[0] == '+'))
+        cella.remove_prefix(1);
+    const std::size_t punto = cella.find('.');
+    const std::string_view intera = cella.substr(0, punto);
+    const std::string_view decimali =
+        punto == std::string_view::npos ? std::string_view() : cella.substr(punto + 1);
+    const auto cifre = [](std::string_view testo) {
+        return std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (intera.empty() || !cifre(intera) || !cifre(decimali))
+        return -1;
+    return static_cast<int>(decimali.size());
+}
+
 bool Bianca(std::string_view riga)
 {
     return riga.find_first_not_of(" \t") == std::string_view::npos;
@@ -181,6 +206,22 @@ int IdentitaLista::aggiungi(std::string_view testo)
     return ultimo_;
 }
 
+void RifiutaUltimaCellaTagliata(const ListaRighe& righe, int ultima, std::string_view ultimaPiena,
+                                int colonne)
+{
+    const std::string_view riga = righe.riga(ultima);
+    if (std::count(riga.begin(), riga.end(), ';') + 1 != colonne)
+        return;
+    const std::string_view cella = UltimaCella(riga);
+    const int decimali = Decimali(ultimaPiena);
+    if (cella.empty() || decimali <= 0 || Decimali(cella) >= decimali)
+        return;
+    throw Errore("La riga " + NumeroRiga(ultima) +
+                 ", l'ultima della lista, finisce senza andare a capo con " + CellaPerMessaggio(cella) +
+                 ", mentre le righe prima hanno " + std::to_string(decimali) + " decimali (" +
+                 CellaPerMessaggio(ultimaPiena) + "): la lista e' tagliata");
+}
+
 void RifiutaNulNellaLista(const ListaRighe& righe)
 {
     if (righe.rigaDelNul() >= 0)
@@ -293,6 +334,9 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
     const std::size_t prime =
         static_cast<std::size_t>(std::max({primeCelle, colonnaRun_ + 1, colonnaIntervallo_ + 1}));
     const std::string_view intestazione = righe_->riga(rigaIntestazione_);
+    // The last run's row met, and the last cell of the latest one that has it filled.
+    int ultima = -1;
+    std::string_view ultimaPiena;
     for (int r = rigaIntestazione_ + 1; r < righe_->conteggio(); ++r) {
         const std::string_view riga = righe_->riga(r);
         if (!riga.empty() && riga[0] == '$')
@@ -317,8 +361,15 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
         if (Aggregato(testoRun)) {
             dato.aggregato = testoRun;
             visita(dato);
+            ultima = -1;
             continue;
         }
+        if (ultima >= 0) {
+            const std::string_view cella = UltimaCella(righe_->riga(ultima));
+            if (!cella.empty())
+                ultimaPiena = cella;
+        }
+        ultima = r;
         dato.run = run.cerca(testoRun);
         if (dato.run < 0) {
             numeriRun_.push_back(NumeroRun(testoRun, r));
@@ -333,6 +384,8 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
         }
         visita(dato);
     }
+    if (ultima == righe_->conteggio() - 1 && !righe_->ultimaRigaChiusa())
+        RifiutaUltimaCellaTagliata(*righe_, ultima, ultimaPiena, colonne());
 }
 
 ScansioneLista::Ordine ScansioneLista::ordina()

@@ -45,6 +45,15 @@ struct IntestazioneLista
     std::string_view nomi{}; // the text after ":", in the lines
 };
 
+// A list cut inside its last line keeps that line's cells whole but for the last one: "56.1" or "5"
+// for "56.12" reads as a number all the same. The simulator ends every line, the last one too, and
+// writes a column's decimals alike; a last row without its line end whose last cell has fewer
+// decimals than that column's cell in an earlier row (ultimaPiena, its last non-empty one) is refused
+// as cut. Another last row passes: its cell is whole, cannot be told from a whole one, or the row
+// has not the header's colonne cells (the count refuses it later, naming them).
+void RifiutaUltimaCellaTagliata(const ListaRighe& righe, int ultima, std::string_view ultimaPiena,
+                                int colonne);
+
 // Finds the header line. Fails with an Italian message on a list that holds a NUL byte (naming its
 // line) and on a list without header line.
 IntestazioneLista CercaIntestazioneLista(const ListaRighe& righe);
@@ -97,7 +106,8 @@ class ScansioneLista
     // cells always). A new run must be a number; a new interval must read as "start-end", run
     // forward and end within kMassimoSecondiLista. Fails with an Italian message naming the line,
     // also on a line beginning with "$", a row with fewer cells than it needs and a cell beyond
-    // kMassimaCellaLista; the visitor's own failures pass through.
+    // kMassimaCellaLista; the visitor's own failures pass through. After the last row, fails when
+    // the list ends inside a run's row whose last cell is cut (RifiutaUltimaCellaTagliata).
     void scorri(int primeCelle, const std::function<void(const RigaLista&)>& visita);
 
     // Cuts every cell of the row into celle. Fails with the message of ErroreCelle when their

@@ -31,6 +31,13 @@ class ListaRighe
     // text held none. The classic files end at a NUL as the original program's reading did; a
     // reader that must not lose what follows refuses the text instead.
     int rigaDelNul() const { return rigaDelNul_; }
+
+    // Whether the text ends with a line break after its last line (true for no line at all). A
+    // line appended by aggiungi has none after it.
+    bool ultimaRigaChiusa() const
+    {
+        return fini_.empty() || fini_.back() < (esterno_ ? dimensioneEsterno_ : testo_.size());
+    }
     void segnaNul(int riga) { rigaDelNul_ = riga; }
 
   private:

@@ -128,6 +128,11 @@ void ModelloGrafico::CalcolaEstremi()
         ys.push_back(intervalloMedia->basso);
         ys.push_back(intervalloMedia->alto);
     }
+    for (const std::vector<IntervalloMedia>& fascia : fasce)
+        for (const IntervalloMedia& i : fascia) {
+            ys.push_back(i.basso);
+            ys.push_back(i.alto);
+        }
     asseInferiore.CalcolaEstremi(xs);
     asseSinistro.CalcolaEstremi(ys);
 }

@@ -107,11 +107,16 @@ class ModelloGrafico
     std::vector<SerieGrafico> serieRun;
     // Several runs of one interval each: the runs' points and the mean, with this interval about it.
     std::optional<IntervalloMedia> intervalloMedia;
+    // Scenarios side by side: the lines of serieRun are the scenarios', named as they are (not
+    // "Run N"), with no line of their own mean; fasce holds per line the confidence interval of its
+    // mean over runs at each X (empty for a scenario of one run).
+    bool lineeScenari = false;
+    std::vector<std::vector<IntervalloMedia>> fasce;
 
     // Every axis becomes fully automatic.
     void AzzeraAssi();
     // The drawing step for both axes: X of the points of every line for the bottom, Y for the left
-    // (the ends of the mean's confidence interval included).
+    // (the ends of the mean's confidence interval and of the bands included).
     void CalcolaEstremi();
 
   private:
