@@ -33,11 +33,11 @@ Griglie ListaArchi(const ListaRighe& righe, char separatore, const OpzioniRun& o
 // the name has none.
 std::string Estensione(const std::string& percorso)
 {
-    const std::size_t punto = percorso.find_last_of('.');
-    const std::size_t cartella = percorso.find_last_of(kSeparatoriCartella);
-    if (punto == std::string::npos || (cartella != std::string::npos && cartella > punto))
+    const std::string nome = NomeSenzaCartella(percorso);
+    const std::size_t punto = nome.find_last_of('.');
+    if (punto == std::string::npos)
         return {};
-    std::string estensione = percorso.substr(punto);
+    std::string estensione = nome.substr(punto);
     for (char& c : estensione)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -45,6 +45,12 @@ std::string Estensione(const std::string& percorso)
 }
 
 } // namespace
+
+std::string NomeSenzaCartella(const std::string& percorso)
+{
+    const std::size_t cartella = percorso.find_last_of(kSeparatoriCartella);
+    return percorso.substr(cartella == std::string::npos ? 0 : cartella + 1);
+}
 
 const std::vector<Formato>& Formati()
 {

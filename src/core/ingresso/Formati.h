@@ -37,6 +37,9 @@ struct Formato
 // The formats, those told by name first.
 const std::vector<Formato>& Formati();
 
+// The file's name without its folder ("/" and, on Windows, "\\" end a folder).
+std::string NomeSenzaCartella(const std::string& percorso);
+
 // The format told by the name's extension alone (.mes, .rsz); nullptr for any other name, a
 // result list's included.
 const Formato* FormatoDalNome(const std::string& percorso);

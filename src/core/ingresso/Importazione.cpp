@@ -16,12 +16,6 @@ namespace marvento {
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kSeparatoriCartella = "/\\";
-#else
-constexpr const char* kSeparatoriCartella = "/";
-#endif
-
 std::string TraVirgolette(std::string_view testo)
 {
     return "\"" + std::string(testo) + "\"";
@@ -149,8 +143,7 @@ std::vector<std::string> EtichetteRun(const std::vector<std::string>& percorsi)
     std::vector<std::string> etichette;
     for (const std::string& percorso : percorsi) {
         // The number just before the extension, in the name without its folder.
-        const std::size_t cartella = percorso.find_last_of(kSeparatoriCartella);
-        std::string nome = percorso.substr(cartella == std::string::npos ? 0 : cartella + 1);
+        std::string nome = NomeSenzaCartella(percorso);
         nome = nome.substr(0, nome.find_last_of('.'));
         const std::size_t cifre = nome.find_last_not_of("0123456789");
         etichette.push_back(cifre == std::string::npos ? nome : nome.substr(cifre + 1));

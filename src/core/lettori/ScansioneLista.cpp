@@ -110,28 +110,6 @@ std::unordered_map<std::string, std::string> Unita(const ListaRighe& righe, int 
     return unita;
 }
 
-// "0-900" as its two numbers, false for anything else.
-bool LeggiIntervallo(std::string_view testo, IntervalloLista& intervallo)
-{
-    testo = SenzaMargini(testo);
-    const std::size_t trattino = testo.find('-', 1);
-    if (testo.empty() || trattino == std::string_view::npos)
-        return false;
-    const std::string_view da = SenzaMargini(testo.substr(0, trattino));
-    const std::string_view a = SenzaMargini(testo.substr(trattino + 1));
-    auto numero = [](std::string_view t) {
-        return !t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
-               std::count(t.begin(), t.end(), '.') <= 1 && t != ".";
-    };
-    if (!numero(da) || !numero(a) || !ProvaDecimale(da, '.', intervallo.inizio) ||
-        !ProvaDecimale(a, '.', intervallo.fine))
-        return false;
-    intervallo.testo = std::string(testo);
-    intervallo.da = std::string(da);
-    intervallo.a = std::string(a);
-    return true;
-}
-
 IntervalloLista NuovoIntervallo(std::string_view testo, int riga)
 {
     IntervalloLista nuovo;
@@ -186,6 +164,27 @@ template <typename T> void Riordina(std::vector<T>& elementi, const std::vector<
 }
 
 } // namespace
+
+bool LeggiIntervallo(std::string_view testo, IntervalloLista& intervallo)
+{
+    testo = SenzaMargini(testo);
+    const std::size_t trattino = testo.find('-', 1);
+    if (testo.empty() || trattino == std::string_view::npos)
+        return false;
+    const std::string_view da = SenzaMargini(testo.substr(0, trattino));
+    const std::string_view a = SenzaMargini(testo.substr(trattino + 1));
+    auto numero = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
+               std::count(t.begin(), t.end(), '.') <= 1 && t != ".";
+    };
+    if (!numero(da) || !numero(a) || !ProvaDecimale(da, '.', intervallo.inizio) ||
+        !ProvaDecimale(a, '.', intervallo.fine))
+        return false;
+    intervallo.testo = std::string(testo);
+    intervallo.da = std::string(da);
+    intervallo.a = std::string(a);
+    return true;
+}
 
 int IdentitaLista::cerca(std::string_view testo)
 {

@@ -71,6 +71,9 @@ struct IntervalloLista
     double fine = 0;
 };
 
+// "0-900" as its two numbers, its texts as written; false for anything else.
+bool LeggiIntervallo(std::string_view testo, IntervalloLista& intervallo);
+
 // One row of the table as the scan meets it.
 struct RigaLista
 {

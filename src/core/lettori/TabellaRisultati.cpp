@@ -20,28 +20,6 @@ std::string TraVirgolette(std::string_view testo)
     return "\"" + std::string(testo) + "\"";
 }
 
-// "0-900" as its two numbers, false for anything else.
-bool LeggiIntervallo(std::string_view testo, char separatore, IntervalloRisultati& intervallo)
-{
-    testo = SenzaMargini(testo);
-    const std::size_t trattino = testo.find('-', 1);
-    if (testo.empty() || trattino == std::string_view::npos)
-        return false;
-    const std::string_view da = SenzaMargini(testo.substr(0, trattino));
-    const std::string_view a = SenzaMargini(testo.substr(trattino + 1));
-    auto numero = [](std::string_view t) {
-        return !t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
-               std::count(t.begin(), t.end(), '.') <= 1 && t != ".";
-    };
-    if (!numero(da) || !numero(a) || !ProvaDecimale(da, '.', intervallo.inizio) ||
-        !ProvaDecimale(a, '.', intervallo.fine))
-        return false;
-    intervallo.testo = std::string(testo);
-    intervallo.da = SostituisciCarattere(da, ".", std::string(1, separatore));
-    intervallo.a = SostituisciCarattere(a, ".", std::string(1, separatore));
-    return true;
-}
-
 struct RigaDati
 {
     int linea;
@@ -173,12 +151,12 @@ void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cos
                 SenzaMargini((*riga.celle)[static_cast<std::size_t>(scansione_->colonnaIntervallo())]);
             int intervallo = intervalliMedie.cerca(testo);
             if (intervallo < 0) {
-                IntervalloRisultati nuovo;
-                if (!LeggiIntervallo(testo, separatore_, nuovo) || !(nuovo.inizio < nuovo.fine))
+                IntervalloLista letto;
+                if (!LeggiIntervallo(testo, letto) || !(letto.inizio < letto.fine))
                     throw Errore("Alla riga " + NumeroRiga(riga.riga) + " l'intervallo (TIMEINT) " +
                                  CellaPerMessaggio(testo) +
                                  " non e' nella forma inizio-fine in secondi, come 0-900");
-                nuoviMedie.push_back(std::move(nuovo));
+                nuoviMedie.push_back(ConSeparatore(letto, separatore_));
                 intervallo = intervalliMedie.aggiungi(testo); // a view into the line, which stays put
             }
             medie.push_back({riga.riga, 0, intervallo, oggettoDi(riga)});
