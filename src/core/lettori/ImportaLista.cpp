@@ -61,14 +61,7 @@ std::string TraVirgolette(std::string_view testo)
 }
 
 // The program's words for the attributes of the two tables.
-struct Parola
-{
-    const char* attributo;
-    const char* nome;
-    const char* unita; // when the list does not say, or nullptr
-};
-
-constexpr Parola kParole[] = {
+const std::vector<ParolaLista> kParole = {
     {"VEHS", "Veicoli", nullptr},
     {"SPEEDAVGARITH", "Vel", "km/h"},
     {"SPEEDAVGHARM", "Vel armonica", "km/h"},
@@ -80,31 +73,6 @@ constexpr Parola kParole[] = {
     {"LENGTH", "Lunghezza", nullptr},
     {"PERS", "Persone", nullptr},
 };
-
-// "VEHS(ALL)" gives "Veicoli", "VEHS(10)" "Veicoli (10)", "TRAVTM(ALL)" "TdP [s]"; an attribute
-// without a word of ours keeps its identifier. The unit is the list's, else the word's own.
-std::string IntestazioneLeggibile(const std::string& identificatore,
-                                  const std::unordered_map<std::string, std::string>& unita)
-{
-    const std::size_t aperta = identificatore.find('(');
-    const std::string attributo = identificatore.substr(0, aperta);
-    std::string classe;
-    if (aperta != std::string::npos && identificatore.back() == ')')
-        classe = identificatore.substr(aperta + 1, identificatore.size() - aperta - 2);
-    std::string testo = identificatore;
-    const char* unitaPropria = nullptr;
-    for (const Parola& parola : kParole)
-        if (attributo == parola.attributo && (aperta == std::string::npos || !classe.empty())) {
-            testo = parola.nome;
-            if (!classe.empty() && classe != "ALL")
-                testo += " (" + classe + ")";
-            unitaPropria = parola.unita;
-        }
-    const auto trovata = unita.find(identificatore);
-    if (trovata != unita.end() && !trovata->second.empty())
-        return testo + " [" + trovata->second + "]";
-    return unitaPropria != nullptr ? testo + " [" + unitaPropria + "]" : testo;
-}
 
 // A column of a block of the detail table: the field of the list it copies.
 struct Colonna
@@ -209,7 +177,12 @@ void TrovaColonne(int rigaIntestazione, Dati& d)
     d.colonnaLunghezza = velocita ? -1 : s.colonna("DISTTRAV(ALL)");
 
     const auto& unita = s.unita();
-    auto leggibile = [&](int c) { return IntestazioneLeggibile(Maiuscole(d.nome(c)), unita); };
+    auto leggibile = [&](int c) {
+        const std::string identificatore = Maiuscole(d.nome(c));
+        const auto trovata = unita.find(identificatore);
+        return IntestazioneLeggibile(identificatore, trovata == unita.end() ? std::string() : trovata->second,
+                                     kParole);
+    };
     d.intestazioneValore = leggibile(d.colonnaValore);
     const std::string veicoli = leggibile(d.colonnaVeicoli);
     if (velocita) {

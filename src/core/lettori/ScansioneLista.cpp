@@ -407,4 +407,26 @@ ScansioneLista::Ordine ScansioneLista::ordina()
     return ordine;
 }
 
+std::string IntestazioneLeggibile(const std::string& identificatore, const std::string& unitaDellaLista,
+                                  const std::vector<ParolaLista>& parole)
+{
+    const std::size_t aperta = identificatore.find('(');
+    const std::string attributo = identificatore.substr(0, aperta);
+    std::string classe;
+    if (aperta != std::string::npos && identificatore.back() == ')')
+        classe = identificatore.substr(aperta + 1, identificatore.size() - aperta - 2);
+    std::string testo = identificatore;
+    const char* unitaPropria = nullptr;
+    for (const ParolaLista& parola : parole)
+        if (attributo == parola.attributo && (aperta == std::string::npos || !classe.empty())) {
+            testo = parola.nome;
+            if (!classe.empty() && classe != "ALL")
+                testo += " (" + classe + ")";
+            unitaPropria = parola.unita;
+        }
+    if (!unitaDellaLista.empty())
+        return testo + " [" + unitaDellaLista + "]";
+    return unitaPropria != nullptr ? testo + " [" + unitaPropria + "]" : testo;
+}
+
 } // namespace marvento

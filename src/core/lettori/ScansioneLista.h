@@ -74,6 +74,20 @@ struct IntervalloLista
 // "0-900" as its two numbers, its texts as written; false for anything else.
 bool LeggiIntervallo(std::string_view testo, IntervalloLista& intervallo);
 
+// The program's word for an attribute of a list, with its unit when the list does not say one.
+struct ParolaLista
+{
+    const char* attributo;
+    const char* nome;
+    const char* unita; // or nullptr
+};
+
+// A list's column as the tables head it, with the words of its table: "VEHS(ALL)" gives
+// "Veicoli", "VEHS(10)" "Veicoli (10)", "TRAVTM(ALL)" "TdP [s]"; an attribute without a word keeps
+// its identifier (in capitals). The unit is unitaDellaLista when not empty, else the word's own.
+std::string IntestazioneLeggibile(const std::string& identificatore, const std::string& unitaDellaLista,
+                                  const std::vector<ParolaLista>& parole);
+
 // One row of the table as the scan meets it.
 struct RigaLista
 {

@@ -240,14 +240,8 @@ void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cos
 
 namespace {
 
-struct Parola
-{
-    const char* attributo;
-    const char* nome;
-    const char* unita; // when the list does not say, or nullptr
-};
-
-constexpr Parola kParole[] = {
+// The program's words for the attributes of the tables read whole.
+const std::vector<ParolaLista> kParole = {
     {"VEHS", "Veicoli", nullptr},
     {"PERS", "Persone", nullptr},
     {"VEHDELAY", "Ritardo", "s"},
@@ -278,25 +272,7 @@ constexpr Parola kParole[] = {
 
 std::string NomeAttributo(const TabellaRisultati& tabella, int colonna)
 {
-    const std::string& identificatore = tabella.nome(colonna);
-    const std::size_t aperta = identificatore.find('(');
-    const std::string attributo = identificatore.substr(0, aperta);
-    std::string classe;
-    if (aperta != std::string::npos && identificatore.back() == ')')
-        classe = identificatore.substr(aperta + 1, identificatore.size() - aperta - 2);
-    std::string testo = identificatore;
-    const char* unitaPropria = nullptr;
-    for (const Parola& parola : kParole)
-        if (attributo == parola.attributo) {
-            testo = parola.nome;
-            if (!classe.empty() && classe != "ALL")
-                testo += " (" + classe + ")";
-            unitaPropria = parola.unita;
-        }
-    const std::string unita = tabella.unita(colonna);
-    if (!unita.empty())
-        return testo + " [" + unita + "]";
-    return unitaPropria != nullptr ? testo + " [" + unitaPropria + "]" : testo;
+    return IntestazioneLeggibile(tabella.nome(colonna), tabella.unita(colonna), kParole);
 }
 
 } // namespace marvento
