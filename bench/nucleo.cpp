@@ -31,7 +31,7 @@ std::string File(const std::string& tipo, std::int64_t megabyte)
            std::to_string(megabyte) + "." + tipo;
 }
 
-using Importatore = Griglie (*)(const ListaRighe&, char, const OpzioniRun&);
+using Importatore = Griglie (*)(ListaRighe, char, const OpzioniRun&);
 
 // Hands the memory freed so far back to the system.
 void RestituisciMemoria()
@@ -55,7 +55,7 @@ void Importa(benchmark::State& stato, const std::string& tipo, Importatore impor
     // import into pages already there, and the sizes would not compare.
     for (auto _ : stato) {
         auto righe = std::make_unique<ListaRighe>(CaricaRighe(percorso));
-        auto griglie = std::make_unique<Griglie>(importa(*righe, ',', OpzioniRun{}));
+        auto griglie = std::make_unique<Griglie>(importa(std::move(*righe), ',', OpzioniRun{}));
         benchmark::DoNotOptimize(griglie->tabella.numeroRighe());
         stato.PauseTiming();
         griglie.reset();

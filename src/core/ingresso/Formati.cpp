@@ -19,14 +19,21 @@ constexpr const char* kSeparatoriCartella = "/\\";
 constexpr const char* kSeparatoriCartella = "/";
 #endif
 
-Griglie ListaVelocita(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni)
+Griglie ListaVelocita(ListaRighe righe, char separatore, const OpzioniRun& opzioni)
 {
     return ImportaLista(righe, TipoFile::Velocita, separatore, opzioni);
 }
 
-Griglie ListaArchi(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni)
+Griglie ListaArchi(ListaRighe righe, char separatore, const OpzioniRun& opzioni)
 {
     return ImportaLista(righe, TipoFile::Archi, separatore, opzioni);
+}
+
+// A reader that only reads its lines, in the table's shape.
+template <Griglie (*leggi)(const ListaRighe&, char, const OpzioniRun&)>
+Griglie Leggendo(ListaRighe righe, char separatore, const OpzioniRun& opzioni)
+{
+    return leggi(righe, separatore, opzioni);
 }
 
 // What follows the name's last ".", in small letters, as a hidden ".mes" has it too; empty when
@@ -66,12 +73,12 @@ const std::vector<Formato>& Formati()
          "Vehicle Travel Time Results", "dei tempi di percorrenza", "Apri File Archi", "marvento-cli rsz",
          ListaArchi, true},
         {TipoFile::Nodi, ".att", "Risultati", "MOVEMENTEVALUATION", "Node Results", "dei risultati dei nodi",
-         "Apri Risultati...", "marvento-cli results", LeggiNodi, true},
+         "Apri Risultati...", "marvento-cli results", Leggendo<LeggiNodi>, true},
         {TipoFile::Code, ".att", "Risultati", "QUEUECOUNTEREVALUATION", "Queue Results", "delle code",
-         "Apri Risultati...", "marvento-cli results", LeggiCode, true},
+         "Apri Risultati...", "marvento-cli results", Leggendo<LeggiCode>, true},
         {TipoFile::Rete, ".att", "Risultati", "VEHICLENETWORKPERFORMANCEMEASUREMENTEVALUATION",
          "Vehicle Network Performance Evaluation Results", "delle prestazioni della rete",
-         "Apri Risultati...", "marvento-cli results", LeggiRete, true},
+         "Apri Risultati...", "marvento-cli results", Leggendo<LeggiRete>, true},
     };
     return formati;
 }

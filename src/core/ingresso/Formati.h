@@ -13,10 +13,10 @@
 
 namespace marvento {
 
-// Every reader has this shape: the file's lines in, the detail table and its summary out. Numbers
-// are copied with separatore as their decimal separator; opzioni judge the statistics of a file of
-// several runs.
-using Lettore = Griglie (*)(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni);
+// Every reader has this shape: the file's lines in (the reader's to keep: its grids may show their
+// text), the detail table and its summary out. Numbers are copied with separatore as their decimal
+// separator; opzioni judge the statistics of a file of several runs.
+using Lettore = Griglie (*)(ListaRighe righe, char separatore, const OpzioniRun& opzioni);
 
 struct Formato
 {

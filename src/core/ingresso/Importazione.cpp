@@ -87,7 +87,7 @@ FileDaImportare Riconosci(const std::vector<std::string>& percorsi, std::optiona
         if (percorsi.size() > 1)
             throw Errore("Una lista di risultati (.att) contiene gia' tutti i run dello scenario: si apre da "
                          "sola, non insieme ad altri file");
-        file.righe = std::make_shared<const ListaRighe>(CaricaRighe(primo));
+        file.righe = std::make_shared<ListaRighe>(CaricaRighe(primo));
         file.formato = &FormatoDellaLista(*file.righe, tipo);
         return file;
     }
@@ -104,7 +104,7 @@ Griglie Importa(const FileDaImportare& file, char separatore, const OpzioniRun& 
 {
     const Formato& formato = *file.formato;
     if (file.righe)
-        return formato.leggi(*file.righe, separatore, opzioni);
+        return formato.leggi(std::move(*file.righe), separatore, opzioni);
     const std::vector<std::string>& percorsi = file.percorsi;
     // Progress: a file's reading counts for a quarter of its import, the reader for the rest.
     const auto leggiFile = [&](const std::string& percorso) {
@@ -115,7 +115,7 @@ Griglie Importa(const FileDaImportare& file, char separatore, const OpzioniRun& 
             Avanza(1, 1);
         }
         const TrattoAvanzamento lettore(0.25, 1.0);
-        return formato.leggi(*righe, separatore, opzioni);
+        return formato.leggi(std::move(*righe), separatore, opzioni);
     };
     if (percorsi.size() == 1)
         return leggiFile(percorsi.front());

@@ -19,8 +19,9 @@ struct FileDaImportare
 {
     const Formato* formato = nullptr;
     std::vector<std::string> percorsi;
-    // A result list, read to tell its table, is not read again by Importa.
-    std::shared_ptr<const ListaRighe> righe;
+    // A result list, read to tell its table, is not read again: Importa hands these lines to the
+    // reader, so that a recognised list is imported once.
+    std::shared_ptr<ListaRighe> righe;
 };
 
 // Tells the files' format, every rule applied once, in this order:

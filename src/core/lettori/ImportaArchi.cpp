@@ -80,16 +80,17 @@ std::string Lunghezza(std::string_view riga, const ParoleArchi& parole, char sep
 
 // A data line without its blanks and with the separator in place of ".", into a buffer that is
 // reused for every line; the final ";" is dropped, any other last character kept.
-void PulisciRigaDati(std::string_view riga, char separatore, std::string& pulita)
+// A data line as its cells are read, in place: without its blanks, every "." written as the
+// separator, without a final ";". Returns its new length.
+std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore)
 {
-    pulita.resize(riga.size());
-    std::size_t n = 0;
-    for (char c : riga)
-        if (c != ' ')
-            pulita[n++] = c == '.' ? separatore : c;
-    if (n > 0 && pulita[n - 1] == ';')
-        --n;
-    pulita.resize(n);
+    std::size_t scritti = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (riga[i] != ' ')
+            riga[scritti++] = riga[i] == '.' ? separatore : riga[i];
+    if (scritti > 0 && riga[scritti - 1] == ';')
+        --scritti;
+    return scritti;
 }
 
 } // namespace
@@ -134,9 +135,10 @@ const ParoleArchi& ParoleArchiDelFile(const ListaRighe& righe)
     return intestazioneInglese ? inglese : italiano;
 }
 
-Griglie ImportaArchi(const ListaRighe& righe, char separatore, const OpzioniRun&)
+Griglie ImportaArchi(ListaRighe righe, char separatore, const OpzioniRun&)
 {
-    return ImportaArchi(righe, separatore, ParoleArchiDelFile(righe));
+    const ParoleArchi& parole = ParoleArchiDelFile(righe);
+    return ImportaArchi(std::move(righe), separatore, parole);
 }
 
 namespace {
@@ -289,13 +291,21 @@ int PrimaColonna(const Griglia& griglia, std::string_view intestazione)
 }
 
 // The data lines cut at once, before their cells go to the table column by column.
-constexpr int kLineePerPassata = 16;
+constexpr int kLineePerPassata = 32;
+
+// A chunk of cut lines: their fields back to back, where each line's begin, and one column's cells.
+struct Passata
+{
+    std::vector<std::string_view> campi;
+    std::vector<std::size_t> primi;
+    std::vector<std::string_view> colonna;
+};
 
 // One row per data line (a blank line, as real files may end with, is no interval): the interval,
 // then per section its number and its s values. A row spans thousands of columns: written row by
 // row, every cell would land in another part of memory. So the lines of a chunk are cut first, then
-// written one column at a time.
-void RiempiRighe(const ListaRighe& righe, int inizioDati, const std::vector<std::string>& numeri, int s,
+// written one column at a time, as views into the file's text, each line cleaned in place.
+void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::string>& numeri, int s,
                  char separatore, Griglia& tabella)
 {
     std::vector<int> linee; // the data lines
@@ -303,29 +313,41 @@ void RiempiRighe(const ListaRighe& righe, int inizioDati, const std::vector<std:
         if (!Bianca(righe.riga(r)))
             linee.push_back(r);
     const int p = static_cast<int>(numeri.size());
-    LineeTagliate passate[2];
+    const std::shared_ptr<char> testo = righe.testoCondiviso();
+    const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
+    Passata passate[2];
     auto taglia = [&](long long k, int b) {
-        LineeTagliate& passata = passate[b];
+        Passata& passata = passate[b];
         const std::size_t primo = static_cast<std::size_t>(k) * kLineePerPassata;
-        passata.linee.resize(std::min<std::size_t>(kLineePerPassata, linee.size() - primo));
-        for (std::size_t i = 0; i < passata.linee.size(); ++i) {
-            PulisciRigaDati(righe.riga(linee[primo + i]), separatore, passata.riga);
-            DividiCampiPresi(std::move(passata.riga), ';', passata.linee[i]);
+        const std::size_t quante = std::min<std::size_t>(kLineePerPassata, linee.size() - primo);
+        passata.campi.clear();
+        passata.primi.clear();
+        for (std::size_t i = 0; i < quante; ++i) {
+            const int r = linee[primo + i];
+            char* const riga = testo.get() + righe.inizioRiga(r);
+            const std::size_t n = PulisciRigaDati(riga, righe.riga(r).size(), separatore);
+            passata.primi.push_back(passata.campi.size());
+            TagliaInPosto(riga, n, ';', [&](std::size_t inizio, std::size_t fine) {
+                passata.campi.emplace_back(riga + inizio, fine - inizio);
+            });
             // What writing the line row by row would meet first: its first missing field.
-            if (passata.linee[i].conteggio() < 1 + p * s)
-                ErroreIndiceLista(passata.linee[i].conteggio());
+            const std::size_t trovati = passata.campi.size() - passata.primi.back();
+            if (trovati < static_cast<std::size_t>(1 + p * s))
+                ErroreIndiceLista(static_cast<long long>(trovati));
         }
     };
     auto scrivi = [&](long long, int b) {
-        const std::vector<ListaCampi>& campi = passate[b].linee;
-        const int quante = static_cast<int>(campi.size());
+        const Passata& passata = passate[b];
+        const int quante = static_cast<int>(passata.primi.size());
         const int prima = tabella.numeroRighe();
         tabella.impostaNumeroRighe(prima + quante);
         std::vector<std::string_view>& testi = passate[b].colonna;
         auto scriviCampo = [&](int colonna, int campo) {
             for (int i = 0; i < quante; ++i)
-                testi[static_cast<std::size_t>(i)] = campi[static_cast<std::size_t>(i)].campo(campo);
-            tabella.impostaCelle(colonna, prima, testi);
+                testi[static_cast<std::size_t>(i)] =
+                    passata
+                        .campi[passata.primi[static_cast<std::size_t>(i)] + static_cast<std::size_t>(campo)];
+            tabella.impostaCelle(colonna, prima, blocco, testi);
         };
         testi.resize(static_cast<std::size_t>(quante));
         scriviCampo(0, 0);
@@ -345,7 +367,7 @@ void RiempiRighe(const ListaRighe& righe, int inizioDati, const std::vector<std:
 
 } // namespace
 
-Griglie ImportaArchi(const ListaRighe& righe, char separatore, const ParoleArchi& parole)
+Griglie ImportaArchi(ListaRighe righe, char separatore, const ParoleArchi& parole)
 {
     Griglie griglie;
     Griglia& tabella = griglie.tabella;

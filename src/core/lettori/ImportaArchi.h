@@ -59,16 +59,17 @@ inline constexpr long long kMassimoColonneTabellaArchi = 1'000'000;
 // stands for those cells, so such a table is bounded far lower (90 KB of file asked for 100 million).
 inline constexpr long long kMassimoCelleSoloSezioni = 10'000'000;
 
-// The reader with the words of the given table. Fails with the messages of the text, number and
+// The reader with the words of the given table; it takes the lines, rewrites their data in place and
+// keeps the detail table's cells as views into their text. Fails with the messages of the text, number and
 // grid rules, "Division by zero" for a header line without section lines, "Integer overflow" for a
 // vehicle total beyond 32 bits, and an Italian message when the file has no header line or its
 // detail table would be too large. Griglie::righe holds per summary row the number of the section
 // line, the section's name (from the names line, else the section line's shortened one) and the
 // figures.
-Griglie ImportaArchi(const ListaRighe& righe, char separatore, const ParoleArchi& parole);
+Griglie ImportaArchi(ListaRighe righe, char separatore, const ParoleArchi& parole);
 
 // The reader of the format (ingresso/Formati.h), with the words of the file's own language. A file
 // holds one run: opzioni are not used.
-Griglie ImportaArchi(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni = {});
+Griglie ImportaArchi(ListaRighe righe, char separatore, const OpzioniRun& opzioni = {});
 
 } // namespace marvento

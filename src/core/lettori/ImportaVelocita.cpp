@@ -67,9 +67,10 @@ const ParoleVelocita& ParoleVelocitaDelFile(const ListaRighe& righe)
     return intestazioneInglese ? inglese : italiano;
 }
 
-Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const OpzioniRun&)
+Griglie ImportaVelocita(ListaRighe righe, char separatore, const OpzioniRun&)
 {
-    return ImportaVelocita(righe, separatore, ParoleVelocitaDelFile(righe));
+    const ParoleVelocita& parole = ParoleVelocitaDelFile(righe);
+    return ImportaVelocita(std::move(righe), separatore, parole);
 }
 
 namespace {
@@ -161,48 +162,67 @@ Struttura CercaStruttura(const ListaRighe& righe, const ParoleVelocita& parole)
 }
 
 // The groups of data lines cut at once, before their cells go to the table column by column.
-constexpr int kGruppiPerPassata = 16;
+constexpr int kGruppiPerPassata = 32;
 
-// Cuts line r, with every "." written as the separator, into campi; throws what writing it into
-// block d of the table row by row would throw first.
-void TagliaRigaDati(const ListaRighe& righe, long long r, int d, const Struttura& s, char separatore,
-                    std::string& riga, ListaCampi& campi)
+// Cuts line r, its "." written as the separator in place, into campi (views into the text); throws
+// what writing it into block d of the table row by row would throw first.
+void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const Struttura& s, char separatore,
+                    std::vector<std::string_view>& campi)
 {
     if (r >= righe.conteggio())
         ErroreIndiceLista(r);
-    riga.assign(righe.riga(static_cast<int>(r)));
+    char* const riga = testo + righe.inizioRiga(static_cast<int>(r));
+    const std::size_t n = righe.riga(static_cast<int>(r)).size();
     if (separatore != '.')
-        std::replace(riga.begin(), riga.end(), '.', separatore);
-    DividiCampiPresi(std::move(riga), ';', campi);
+        std::replace(riga, riga + n, '.', separatore);
+    const std::size_t prima = campi.size();
+    TagliaInPosto(riga, n, ';', [&](std::size_t inizio, std::size_t fine) {
+        campi.emplace_back(riga + inizio, fine - inizio);
+    });
+    const long long trovati = static_cast<long long>(campi.size() - prima);
     // A measurement line after the header line has no block of its own.
-    if (d >= s.misurePrimaIntestazione && campi.conteggio() > 0)
+    if (d >= s.misurePrimaIntestazione && trovati > 0)
         throw Errore(Messaggio("Column index, %d, out of bounds", static_cast<long long>(d) * s.q));
-    if (campi.conteggio() < s.q)
-        ErroreIndiceLista(campi.conteggio());
+    if (trovati < s.q)
+        ErroreIndiceLista(trovati);
 }
+
+// A chunk of cut lines: their fields back to back, where each line's begin, and one column's cells.
+struct Passata
+{
+    std::vector<std::string_view> campi;
+    std::vector<std::size_t> primi;
+    std::vector<std::string_view> colonna;
+};
 
 // The data groups into rows of tabella, line d of a group into block d. A row spans thousands of
 // columns: written row by row, every cell would land in another part of memory. So the lines of a
-// chunk of groups are cut first, in the file's order, then written one column at a time.
-void RiempiGruppi(const ListaRighe& righe, const Struttura& s, char separatore,
-                  const std::vector<bool>& rimossa, Griglia& tabella)
+// chunk of groups are cut first, in the file's order, then written one column at a time, as views
+// into the file's text.
+void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const std::vector<bool>& rimossa,
+                  Griglia& tabella)
 {
     const int p = static_cast<int>(s.righeMisura.size());
     const int q = s.q;
-    LineeTagliate passate[2];
+    const std::shared_ptr<char> testo = righe.testoCondiviso();
+    const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
+    Passata passate[2];
     auto taglia = [&](long long k, int b) {
-        LineeTagliate& passata = passate[b];
+        Passata& passata = passate[b];
         const long long primo = k * kGruppiPerPassata;
         const int gruppi = static_cast<int>(std::min<long long>(kGruppiPerPassata, s.gruppi - primo));
-        passata.linee.resize(static_cast<std::size_t>(gruppi) * static_cast<std::size_t>(p));
+        passata.campi.clear();
+        passata.primi.clear();
         for (int g = 0; g < gruppi; ++g)
-            for (int d = 0; d < p; ++d)
-                TagliaRigaDati(righe, s.inizioDati + (primo + g) * p + d, d, s, separatore, passata.riga,
-                               passata.linee[static_cast<std::size_t>(g * p + d)]);
+            for (int d = 0; d < p; ++d) {
+                passata.primi.push_back(passata.campi.size());
+                TagliaRigaDati(righe, testo.get(), s.inizioDati + (primo + g) * p + d, d, s, separatore,
+                               passata.campi);
+            }
     };
     auto scrivi = [&](long long, int b) {
-        const std::vector<ListaCampi>& linee = passate[b].linee;
-        const int gruppi = static_cast<int>(linee.size()) / p;
+        const Passata& passata = passate[b];
+        const int gruppi = static_cast<int>(passata.primi.size()) / p;
         const int prima = tabella.numeroRighe();
         tabella.impostaNumeroRighe(prima + gruppi);
         std::vector<std::string_view>& testi = passate[b].colonna;
@@ -212,8 +232,10 @@ void RiempiGruppi(const ListaRighe& righe, const Struttura& s, char separatore,
                 if (rimossa[static_cast<std::size_t>(d * q + j)])
                     continue; // removed at the end: its cells would never be seen
                 for (int g = 0; g < gruppi; ++g)
-                    testi[static_cast<std::size_t>(g)] = linee[static_cast<std::size_t>(g * p + d)].campo(j);
-                tabella.impostaCelle(d * q + j, prima, testi);
+                    testi[static_cast<std::size_t>(g)] =
+                        passata.campi[passata.primi[static_cast<std::size_t>(g * p + d)] +
+                                      static_cast<std::size_t>(j)];
+                tabella.impostaCelle(d * q + j, prima, blocco, testi);
             }
         if (prima == 0)
             tabella.riservaRighe(static_cast<int>(s.gruppi));
@@ -224,7 +246,7 @@ void RiempiGruppi(const ListaRighe& righe, const Struttura& s, char separatore,
 
 // The detail table: one block of q columns per measurement met before the header line, and one row
 // per group of p data lines. Only the first measurement keeps its interval columns.
-void RiempiTabella(const ListaRighe& righe, const Struttura& s, char separatore, const ParoleVelocita& parole,
+void RiempiTabella(ListaRighe& righe, const Struttura& s, char separatore, const ParoleVelocita& parole,
                    Griglia& tabella)
 {
     const int p = static_cast<int>(s.righeMisura.size());
@@ -329,7 +351,7 @@ void RiempiRiepilogo(const ListaRighe& righe, const Struttura& s, const Griglia&
 
 } // namespace
 
-Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const ParoleVelocita& parole)
+Griglie ImportaVelocita(ListaRighe righe, char separatore, const ParoleVelocita& parole)
 {
     const Struttura struttura = CercaStruttura(righe, parole);
     Griglie griglie;

@@ -52,15 +52,16 @@ const ParoleVelocita& ParoleVelocitaDelFile(const ListaRighe& righe);
 inline constexpr long long kMassimoColonneTabellaVelocita = 1'000'000;
 inline constexpr long long kMassimoCelleTabellaVelocita = 2'000'000'000;
 
-// The reader with the words of the given table. Numbers copied from the file take separatore as
-// their decimal separator. Fails with the messages of the text, number and grid rules, "Integer
+// The reader with the words of the given table; it takes the lines, rewrites their data in place and
+// keeps the detail table's cells as views into their text. Numbers take separatore as their
+// decimal separator. Fails with the messages of the text, number and grid rules, "Integer
 // overflow" for a vehicle total beyond 32 bits, and an Italian message when the file has no header
 // line, has data but no measurement line, or its detail table would be too large. Griglie::righe
 // holds per summary row the number and the label of the measurement line, and the figures.
-Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const ParoleVelocita& parole);
+Griglie ImportaVelocita(ListaRighe righe, char separatore, const ParoleVelocita& parole);
 
 // The reader of the format (ingresso/Formati.h), with the words of the file's own language. A file
 // holds one run: opzioni are not used.
-Griglie ImportaVelocita(const ListaRighe& righe, char separatore, const OpzioniRun& opzioni = {});
+Griglie ImportaVelocita(ListaRighe righe, char separatore, const OpzioniRun& opzioni = {});
 
 } // namespace marvento

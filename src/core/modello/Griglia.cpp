@@ -94,19 +94,23 @@ void Griglia::impostaCella(int colonna, int riga, std::string_view testo)
     if (riga < 0 || riga >= righe_)
         throw Errore(Messaggio("Row index, %d, out of bounds", riga));
     c.materializza();
-    const std::size_t vecchio = riga < c.righe() ? c.lunghezza(riga) : 0;
-    if (c.testi.size() - vecchio + testo.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Errore("Too much text in one grid column");
     if (riga < c.righe()) {
         c.sostituisci(riga, testo);
         return;
     }
+    c.controllaSpazio(testo.size());
     while (c.righe() < riga) // rows left empty before it
         c.accoda({});
     c.accoda(testo);
 }
 
 void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::string_view>& testi)
+{
+    impostaCelle(colonna, primaRiga, TestoCondiviso(), testi);
+}
+
+void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco,
+                           const std::vector<std::string_view>& testi)
 {
     Colonna& c = colonnaDi(colonna);
     // Whether the column stays one text: asked only of a column that is one text so far, or empty.
@@ -122,34 +126,39 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::st
         return;
     }
     c.materializza();
-    std::size_t totale = 0;
+    const std::uint32_t base = blocco.dati ? c.baseDi(blocco) : Colonna::kPropria;
+    const auto inizioBlocco = reinterpret_cast<std::uintptr_t>(blocco.dati.get());
+    const auto nelBlocco = [&](std::string_view testo) {
+        const auto inizio = reinterpret_cast<std::uintptr_t>(testo.data());
+        return base != Colonna::kPropria && !testo.empty() && inizio >= inizioBlocco &&
+               inizio - inizioBlocco + testo.size() <= blocco.dimensione;
+    };
+    // Texts outside the block are copied: they must fit into the column's own buffer.
+    std::size_t daCopiare = 0;
     for (const std::string_view testo : testi)
-        totale += testo.size();
+        if (!nelBlocco(testo))
+            daCopiare += testo.size();
     const bool inCoda = primaRiga == c.righe() &&
                         testi.size() <= static_cast<std::size_t>(righe_ - primaRiga) &&
-                        c.testi.size() + totale <= std::numeric_limits<std::uint32_t>::max();
+                        c.propri.size() + daCopiare <= Colonna::kMassimo;
     if (!inCoda) {
         for (std::size_t i = 0; i < testi.size(); ++i)
             impostaCella(colonna, primaRiga + static_cast<int>(i), testi[i]);
         return;
     }
-    // The lengths sized once and the texts appended into room made once (a resize would first
-    // clear the bytes that the texts then overwrite).
-    std::size_t posto = c.testi.size();
-    c.testi.reserve(posto + totale);
+    c.propri.reserve(c.propri.size() + daCopiare);
     const std::size_t righePrima = c.lunghezze.size();
-    if (c.lunghezze.capacity() < righePrima + testi.size())
+    if (c.lunghezze.capacity() < righePrima + testi.size()) {
         c.lunghezze.reserve(std::max(righePrima + testi.size(), 2 * c.lunghezze.capacity()));
-    for (std::size_t i = 0; i < testi.size(); ++i) {
-        const std::size_t n = testi[i].size();
-        const std::size_t riga = righePrima + i;
-        if (riga % Colonna::kRigheBlocco == 0)
-            c.inizi.push_back(static_cast<std::uint32_t>(posto));
-        if (n >= Colonna::kLunga)
-            c.lunghe[static_cast<int>(riga)] = static_cast<std::uint32_t>(n);
-        c.lunghezze.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(n, Colonna::kLunga)));
-        c.testi.append(testi[i].data(), n);
-        posto += n;
+        c.inizi.reserve(c.lunghezze.capacity());
+    }
+    for (const std::string_view testo : testi) {
+        if (nelBlocco(testo))
+            c.contaRiga(base + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(testo.data()) -
+                                                          inizioBlocco),
+                        testo.size());
+        else
+            c.accoda(testo);
     }
 }
 
@@ -164,59 +173,90 @@ void Griglia::testiColonna(int colonna, int prima, int fine, std::vector<std::st
             testi[static_cast<std::size_t>(r - prima)] = c.uguale;
         return;
     }
-    const int scritte = std::min(fine, c.righe());
-    if (prima < 0 || prima >= scritte)
-        return;
-    std::size_t posto = c.inizio(prima);
-    for (int r = prima; r < scritte; ++r) {
-        const std::size_t n = c.lunghezza(r);
-        testi[static_cast<std::size_t>(r - prima)] = std::string_view(c.testi.data() + posto, n);
-        posto += n;
-    }
+    for (int r = std::max(prima, 0); r < std::min(fine, c.righe()); ++r)
+        testi[static_cast<std::size_t>(r - prima)] = c.testo(r);
+}
+
+void Griglia::Colonna::contaRiga(std::uint32_t inizio, std::size_t n)
+{
+    if (n >= kLunga)
+        lunghe[righe()] = static_cast<std::uint32_t>(n);
+    inizi.push_back(inizio);
+    lunghezze.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(n, kLunga)));
 }
 
 void Griglia::Colonna::accoda(std::string_view testo)
 {
-    contaRiga(testi.size(), testo.size());
-    testi.append(testo);
+    contaRiga(kPropria | static_cast<std::uint32_t>(propri.size()), testo.size());
+    propri.append(testo);
 }
 
-void Griglia::Colonna::contaRiga(std::size_t posto, std::size_t n)
+std::uint32_t Griglia::Colonna::baseDi(const TestoCondiviso& blocco)
 {
-    if (righe() % kRigheBlocco == 0)
-        inizi.push_back(static_cast<std::uint32_t>(posto));
-    if (n >= kLunga)
-        lunghe[righe()] = static_cast<std::uint32_t>(n);
-    lunghezze.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(n, kLunga)));
+    for (std::size_t k = 0; k < blocchi.size(); ++k)
+        if (blocchi[k].dati == blocco.dati && blocchi[k].dimensione == blocco.dimensione)
+            return basi[k];
+    const std::size_t base = blocchi.empty() ? 0 : basi.back() + blocchi.back().dimensione;
+    if (base + blocco.dimensione > kMassimo)
+        return kPropria;
+    blocchi.push_back(blocco);
+    basi.push_back(static_cast<std::uint32_t>(base));
+    return static_cast<std::uint32_t>(base);
+}
+
+void Griglia::Colonna::controllaSpazio(std::size_t n) const
+{
+    if (propri.size() + n > kMassimo)
+        throw Errore("Too much text in one grid column");
 }
 
 void Griglia::Colonna::materializza()
 {
     if (righeUguali == 0)
         return;
-    if (static_cast<std::size_t>(righeUguali) * uguale.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Errore("Too much text in one grid column");
-    const int righeTesto = righeUguali;
-    const std::string testo = std::move(uguale);
+    // Every row shows the one copy of the text.
+    controllaSpazio(uguale.size());
+    const std::uint32_t inizio = kPropria | static_cast<std::uint32_t>(propri.size());
+    propri += uguale;
+    for (int r = 0; r < righeUguali; ++r)
+        contaRiga(inizio, uguale.size());
     righeUguali = 0;
     uguale.clear();
-    for (int r = 0; r < righeTesto; ++r)
-        accoda(testo);
 }
 
 void Griglia::Colonna::sostituisci(int riga, std::string_view testo)
 {
-    const std::size_t posto = inizio(riga);
-    const std::size_t vecchio = lunghezza(riga);
-    testi.replace(posto, vecchio, testo);
+    controllaSpazio(testo.size());
+    const std::uint32_t vecchio = inizi[static_cast<std::size_t>(riga)];
+    if (vecchio & kPropria)
+        sprecati += lunghezza(riga);
     lunghe.erase(riga);
     if (testo.size() >= kLunga)
         lunghe[riga] = static_cast<std::uint32_t>(testo.size());
     lunghezze[static_cast<std::size_t>(riga)] =
         static_cast<std::uint8_t>(std::min<std::size_t>(testo.size(), kLunga));
-    // The blocks after the row move by the difference.
-    for (std::size_t b = static_cast<std::size_t>(riga / kRigheBlocco) + 1; b < inizi.size(); ++b)
-        inizi[b] = static_cast<std::uint32_t>(inizi[b] - vecchio + testo.size());
+    inizi[static_cast<std::size_t>(riga)] = kPropria | static_cast<std::uint32_t>(propri.size());
+    propri.append(testo);
+    // Texts edited over and over would pile up: once most of the buffer is dead, it is rewritten.
+    if (sprecati > (1u << 20) && 2 * sprecati > propri.size())
+        compatta();
+}
+
+void Griglia::Colonna::compatta()
+{
+    std::string tenuti;
+    tenuti.reserve(propri.size() - std::min(sprecati, propri.size()));
+    for (int r = 0; r < righe(); ++r) {
+        std::uint32_t& inizio = inizi[static_cast<std::size_t>(r)];
+        if (!(inizio & kPropria))
+            continue;
+        const std::size_t n = lunghezza(r);
+        const std::uint32_t nuovo = kPropria | static_cast<std::uint32_t>(tenuti.size());
+        tenuti.append(propri, inizio & ~kPropria, n);
+        inizio = nuovo;
+    }
+    propri = std::move(tenuti);
+    sprecati = 0;
 }
 
 void Griglia::Colonna::tronca(int righeTenute)
@@ -229,11 +269,16 @@ void Griglia::Colonna::tronca(int righeTenute)
     }
     if (righe() <= righeTenute)
         return;
-    testi.resize(inizio(righeTenute));
+    inizi.resize(static_cast<std::size_t>(righeTenute));
     lunghezze.resize(static_cast<std::size_t>(righeTenute));
-    inizi.resize(static_cast<std::size_t>((righeTenute + kRigheBlocco - 1) / kRigheBlocco));
     for (auto lunga = lunghe.begin(); lunga != lunghe.end();)
         lunga = lunga->first >= righeTenute ? lunghe.erase(lunga) : std::next(lunga);
+    if (righeTenute == 0) {
+        blocchi.clear();
+        basi.clear();
+        propri.clear();
+        sprecati = 0;
+    }
 }
 
 void Griglia::accodaRighe(const Griglia& altra)
@@ -259,25 +304,47 @@ void Griglia::Colonna::accodaColonna(int prima, const Colonna& altra)
         return;
     }
     materializza();
-    std::size_t totale = altra.testi.size();
-    if (altra.righeUguali > 0)
-        totale = static_cast<std::size_t>(altra.righeUguali) * altra.uguale.size();
-    if (testi.size() + totale > std::numeric_limits<std::uint32_t>::max())
-        throw Errore("Too much text in one grid column");
-    while (righe() < prima)
-        accoda({});
     if (altra.righeUguali > 0) {
+        controllaSpazio(altra.uguale.size());
+        while (righe() < prima)
+            accoda({});
+        const std::uint32_t inizio = kPropria | static_cast<std::uint32_t>(propri.size());
+        propri += altra.uguale;
         for (int r = 0; r < altra.righeUguali; ++r)
-            accoda(altra.uguale);
+            contaRiga(inizio, altra.uguale.size());
         return;
     }
-    // The texts in one copy; only the lengths go row by row, for the starts of the blocks.
-    std::size_t posto = testi.size();
-    testi.append(altra.testi);
+    // Where altra's blocks start here; a block that does not fit has its rows copied.
+    std::vector<std::uint32_t> basiQui;
+    std::size_t daCopiare = altra.propri.size();
+    for (std::size_t k = 0; k < altra.blocchi.size(); ++k) {
+        basiQui.push_back(baseDi(altra.blocchi[k]));
+        if (basiQui.back() == kPropria)
+            daCopiare += altra.blocchi[k].dimensione;
+    }
+    controllaSpazio(daCopiare);
+    while (righe() < prima)
+        accoda({});
+    // altra's own texts in one copy; its rows' starts moved to their places here.
+    const std::uint32_t spostamento = static_cast<std::uint32_t>(propri.size());
+    propri += altra.propri;
+    sprecati += altra.sprecati;
+    inizi.reserve(inizi.size() + altra.inizi.size());
+    lunghezze.reserve(lunghezze.size() + altra.lunghezze.size());
     for (int r = 0; r < altra.righe(); ++r) {
+        const std::uint32_t inizio = altra.inizi[static_cast<std::size_t>(r)];
         const std::size_t n = altra.lunghezza(r);
-        contaRiga(posto, n);
-        posto += n;
+        if (inizio & kPropria) {
+            contaRiga(kPropria | ((inizio & ~kPropria) + spostamento), n);
+            continue;
+        }
+        std::size_t k = altra.basi.size() - 1;
+        while (altra.basi[k] > inizio)
+            --k;
+        if (basiQui[k] == kPropria)
+            accoda(std::string_view(altra.indirizzo(inizio), n));
+        else
+            contaRiga(basiQui[k] + (inizio - altra.basi[k]), n);
     }
 }
 
@@ -288,11 +355,11 @@ void Griglia::riservaRighe(int righe)
         if (colonna.righeUguali > 0)
             continue;
         colonna.lunghezze.reserve(n);
-        colonna.inizi.reserve(n / Colonna::kRigheBlocco + 1);
-        if (colonna.righe() > 0) // a quarter more than the texts so far, per row: they may grow longer
-            colonna.testi.reserve(std::min<std::size_t>(
-                5 * n * colonna.testi.size() / static_cast<std::size_t>(colonna.righe()) / 4 + 16,
-                std::numeric_limits<std::uint32_t>::max()));
+        colonna.inizi.reserve(n);
+        if (colonna.righe() > 0 && !colonna.propri.empty()) // a quarter more per row: texts may grow
+            colonna.propri.reserve(std::min<std::size_t>(
+                5 * n * colonna.propri.size() / static_cast<std::size_t>(colonna.righe()) / 4 + 16,
+                Colonna::kMassimo));
     }
 }
 

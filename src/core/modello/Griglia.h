@@ -1,16 +1,26 @@
 #pragma once
 // The grid: an ordered list of columns (header, width, read-only flag), a row count and the cell
 // texts. A 100 MB file gives some twenty million cells, most of them a few bytes long, which must
-// cost little more than their bytes: a column keeps its texts back to back in one buffer, with one
-// length byte per row and the start of every sixteenth row.
+// cost little more than their bytes: a cell is a start and a length byte, its text lying either in
+// a block the columns share (the file it was read from, kept alive by them) or in the column's own
+// buffer (texts written one by one, edits).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace marvento {
+
+// A block of text that cells may be views into, such as a file's decoded lines: never changed
+// while a grid shows it, and kept alive by every column that does.
+struct TestoCondiviso
+{
+    std::shared_ptr<const char> dati;
+    std::size_t dimensione = 0;
+};
 
 class Griglia
 {
@@ -52,18 +62,23 @@ class Griglia
     // impostaCella(colonna, primaRiga + i, testi[i]) for every i in turn, with the same result and
     // failure; rows appended at the end of a column cost little more than their texts.
     void impostaCelle(int colonna, int primaRiga, const std::vector<std::string_view>& testi);
+    // The same, with the texts that lie in `blocco` kept there as views instead of copied: an
+    // import then costs the cells' places, not their bytes.
+    void impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco,
+                      const std::vector<std::string_view>& testi);
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
     // read cell by cell costs more. The views stay valid until the grid changes.
     void testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const;
     // Fails with "Column index, %d, out of bounds" (tested first) or "Row index, %d, out of bounds",
-    // and with "Too much text in one grid column" beyond 4 GB of text in a column; a failed write
+    // and with "Too much text in one grid column" beyond 2 GB of text of its own in a column; a failed write
     // changes nothing. Writing the rows of a column in order, as an import does, costs the text.
     void impostaCella(int colonna, int riga, std::string_view testo);
 
     // Puts the rows of altra below this grid's, column by column: its texts, not its headers, widths
     // or flags. Fails, changing nothing, with "Column index, %d, out of bounds" when altra has
-    // another number of columns, and with "Too much text in one grid column" beyond 4 GB of text
+    // another number of columns, and with "Too much text in one grid column" beyond 2 GB of text
     // in a column or more than two billion rows in all (the columns before stay appended then).
+    // Texts that altra shows from shared blocks stay views into them.
     void accodaRighe(const Griglia& altra);
 
     // Makes room in every column for `righe` rows written in order, judging their texts by the rows
@@ -74,17 +89,23 @@ class Griglia
   private:
     struct Colonna
     {
-        static constexpr int kRigheBlocco = 16;
-        static constexpr std::uint8_t kLunga = 255; // the length byte of a text of 255 bytes or more
+        static constexpr std::uint8_t kLunga = 255;         // the length byte of a text of 255 bytes or more
+        static constexpr std::uint32_t kPropria = 1u << 31; // a start in propri, not in the blocks
+        static constexpr std::size_t kMassimo = kPropria - 1;
 
         std::string intestazione;
         int larghezza = 100;
         bool solaLettura = false;
-        std::string testi;                             // the texts of the rows written, back to back
+        // The shared blocks the rows may show, numbered one after the other from 0: block k's bytes
+        // have the starts basi[k] to basi[k] + its size.
+        std::vector<TestoCondiviso> blocchi;
+        std::vector<std::uint32_t> basi;
+        std::string propri;                            // the column's own texts
+        std::size_t sprecati = 0;                      // bytes of propri that no row shows any more
+        std::vector<std::uint32_t> inizi;              // per row written: where its text starts
         std::vector<std::uint8_t> lunghezze;           // per row written: its length, or kLunga
-        std::vector<std::uint32_t> inizi;              // where rows 0, 16, 32, ... start in testi
         std::unordered_map<int, std::uint32_t> lunghe; // the lengths of the rows of kLunga
-        // When above 0, rows 0..righeUguali-1 all hold uguale (not empty) and the buffers are empty:
+        // When above 0, rows 0..righeUguali-1 all hold uguale (not empty) and the rows are empty:
         // a column of one text (the section numbers of a travel-time table, a third of its cells)
         // keeps it once, until a row differs.
         int righeUguali = 0;
@@ -96,12 +117,14 @@ class Griglia
             const std::uint8_t n = lunghezze[static_cast<std::size_t>(riga)];
             return n == kLunga ? lunghe.at(riga) : n;
         }
-        std::size_t inizio(int riga) const
+        const char* indirizzo(std::uint32_t inizio) const
         {
-            std::size_t posto = inizi[static_cast<std::size_t>(riga / kRigheBlocco)];
-            for (int r = riga - riga % kRigheBlocco; r < riga; ++r)
-                posto += lunghezza(r);
-            return posto;
+            if (inizio & kPropria)
+                return propri.data() + (inizio & ~kPropria);
+            std::size_t k = basi.size() - 1;
+            while (basi[k] > inizio) // a few blocks at most: the runs of a pooled table
+                --k;
+            return blocchi[k].dati.get() + (inizio - basi[k]);
         }
         std::string_view testo(int riga) const
         {
@@ -109,17 +132,24 @@ class Griglia
                 return riga >= 0 && riga < righeUguali ? std::string_view(uguale) : std::string_view();
             if (riga < 0 || riga >= righe())
                 return {};
-            return std::string_view(testi.data() + inizio(riga), lunghezza(riga));
+            return std::string_view(indirizzo(inizi[static_cast<std::size_t>(riga)]), lunghezza(riga));
         }
+        // Counts in the next row, of n bytes that start at inizio.
+        void contaRiga(std::uint32_t inizio, std::size_t n);
+        // The next row, its text copied into propri; the caller has checked the room.
         void accoda(std::string_view testo);
-        // Counts in the next row, of n bytes that start at posto in testi.
-        void contaRiga(std::size_t posto, std::size_t n);
-        // The rows of one text written out into the buffers, for any change but more of the same.
+        // Where block starts in this column's numbering, added when new; kPropria when it does not fit.
+        std::uint32_t baseDi(const TestoCondiviso& blocco);
+        // Fails with "Too much text in one grid column" when propri cannot take n bytes more.
+        void controllaSpazio(std::size_t n) const;
+        // The rows of one text written out as rows, for any change but more of the same.
         void materializza();
         void sostituisci(int riga, std::string_view testo);
         // The rows of altra after the first `prima` rows, those not written read as empty.
         void accodaColonna(int prima, const Colonna& altra);
         void tronca(int righe);
+        // propri rewritten with only the texts that rows show.
+        void compatta();
     };
 
     Colonna& colonnaDi(int colonna);

@@ -19,7 +19,6 @@ void ListaCampi::inizia(std::string_view riga)
     VerificaLunghezza(riga.size());
     // Keeps the capacity: one list is refilled for every line of a file.
     riga_.assign(riga.data(), riga.size());
-    propri_.clear();
     usati_ = 0;
 }
 
@@ -27,15 +26,13 @@ void ListaCampi::inizia(std::string&& riga)
 {
     VerificaLunghezza(riga.size());
     riga_.swap(riga);
-    propri_.clear();
     usati_ = 0;
 }
 
-void ListaCampi::aggiungi(std::string_view campo)
+void ListaCampi::taglia(char delimitatore)
 {
-    const std::size_t inizio = riga_.size() + propri_.size();
-    propri_.append(campo.data(), campo.size());
-    aggiungiTratto(inizio, inizio + campo.size());
+    TagliaInPosto(riga_.data(), riga_.size(), delimitatore,
+                  [this](std::size_t inizio, std::size_t fine) { aggiungiTratto(inizio, fine); });
 }
 
 } // namespace marvento

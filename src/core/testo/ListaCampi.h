@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +25,7 @@ class ListaCampi
         if (indice < 0 || indice >= conteggio())
             ErroreIndiceLista(indice);
         const auto [inizio, fine] = campi_[static_cast<std::size_t>(indice)];
-        if (inizio < riga_.size() || fine == inizio)
-            return std::string_view(riga_.data() + inizio, fine - inizio);
-        return std::string_view(propri_.data() + inizio - riga_.size(), fine - inizio);
+        return std::string_view(riga_.data() + inizio, fine - inizio);
     }
 
     // Forgets the fields and takes the line that the next ones are cut from: a copy, or the string
@@ -42,17 +41,60 @@ class ListaCampi
             campi_.resize(2 * usati_ + 16);
         campi_[usati_++] = {static_cast<std::uint32_t>(inizio), static_cast<std::uint32_t>(fine)};
     }
-    // A field of its own text.
-    void aggiungi(std::string_view campo);
+    // Cuts the line taken by inizia into its fields (TagliaInPosto).
+    void taglia(char delimitatore);
 
   private:
     std::string riga_;
-    std::string propri_; // the texts of the fields that are not part of the line, back to back
-    // Where each field lies: in the line, or from riga_.size() on in propri_. A line of 4 GB or more
-    // is refused by inizia.
+    // Where each field lies in the line. A line of 2 GB or more is refused by inizia.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> campi_;
     std::size_t usati_ = 0; // the fields of the line; campi_ may hold more places
 };
+
+// Cuts the n bytes at riga into fields at delimitatore, with the double-quote rules: a field that
+// begins with a quote runs to the next quote that is not doubled, and "" in it stands for one
+// quote; anything after its closing quote begins a further field; a final delimiter adds an empty
+// field, and an empty line has none. A quoted field's doubled quotes are made one in place (the line
+// never grows), so that every field is a stretch of the line: fai(inizio, fine) is called for each
+// in order, with positions in the line.
+template <typename Fai> void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai)
+{
+    std::size_t p = 0;
+    while (p < n) {
+        if (riga[p] == '"') {
+            std::size_t q = p + 1;
+            std::size_t scritti = q; // where the field's next character goes once a "" was met
+            while (q < n) {
+                if (riga[q] == '"') {
+                    if (q + 1 < n && riga[q + 1] == '"') {
+                        riga[scritti++] = '"';
+                        q += 2;
+                        continue;
+                    }
+                    break;
+                }
+                riga[scritti++] = riga[q++];
+            }
+            fai(p + 1, scritti);
+            p = q < n ? q + 1 : n; // past the closing quote
+            if (p < n && riga[p] == delimitatore) {
+                ++p;
+                if (p == n)
+                    fai(n, n);
+            }
+            continue;
+        }
+        const void* trovato = std::memchr(riga + p, delimitatore, n - p);
+        const std::size_t q =
+            trovato ? static_cast<std::size_t>(static_cast<const char*>(trovato) - riga) : n;
+        fai(p, q);
+        if (q == n)
+            break;
+        p = q + 1;
+        if (p == n)
+            fai(n, n);
+    }
+}
 
 // A chunk of a file's lines cut into their fields, as the readers fill the detail table: the
 // scratch line, the lines' fields, and the cells of one column of the chunk for the grid.

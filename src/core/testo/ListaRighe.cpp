@@ -12,12 +12,43 @@ ListaRighe::ListaRighe(std::string testo, std::vector<std::size_t> inizi, std::v
     verifica();
 }
 
-ListaRighe::ListaRighe(std::shared_ptr<const char> testo, std::size_t dimensione,
-                       std::vector<std::size_t> inizi, std::vector<std::size_t> fini)
+ListaRighe::ListaRighe(std::shared_ptr<char> testo, std::size_t dimensione, std::vector<std::size_t> inizi,
+                       std::vector<std::size_t> fini)
     : esterno_(std::move(testo)), dimensioneEsterno_(dimensione), inizi_(std::move(inizi)),
       fini_(std::move(fini))
 {
     verifica();
+}
+
+ListaRighe::ListaRighe(const ListaRighe& altra)
+    : testo_(altra.dati(), altra.dimensioneTesto()), inizi_(altra.inizi_), fini_(altra.fini_),
+      rigaDelNul_(altra.rigaDelNul_)
+{
+}
+
+ListaRighe& ListaRighe::operator=(const ListaRighe& altra)
+{
+    if (this != &altra)
+        *this = ListaRighe(altra);
+    return *this;
+}
+
+std::shared_ptr<char> ListaRighe::testoCondiviso()
+{
+    if (!esterno_) {
+        auto testo = std::make_shared<std::string>(std::move(testo_));
+        testo_.clear();
+        dimensioneEsterno_ = testo->size();
+        esterno_ = std::shared_ptr<char>(testo, testo->data());
+    }
+    return esterno_;
+}
+
+std::size_t ListaRighe::inizioRiga(int indice) const
+{
+    if (indice < 0 || indice >= conteggio())
+        ErroreIndiceLista(indice);
+    return inizi_[static_cast<std::size_t>(indice)];
 }
 
 void ListaRighe::verifica() const

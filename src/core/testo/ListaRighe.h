@@ -17,8 +17,13 @@ class ListaRighe
     ListaRighe(std::string testo, std::vector<std::size_t> inizi, std::vector<std::size_t> fini);
     // The same with the text held elsewhere (a file's bytes as they were read): `dimensione` bytes
     // at testo, kept alive by the list.
-    ListaRighe(std::shared_ptr<const char> testo, std::size_t dimensione, std::vector<std::size_t> inizi,
+    ListaRighe(std::shared_ptr<char> testo, std::size_t dimensione, std::vector<std::size_t> inizi,
                std::vector<std::size_t> fini);
+    // A copy has its own text: what a reader rewrites in one list never shows in another.
+    ListaRighe(const ListaRighe& altra);
+    ListaRighe& operator=(const ListaRighe& altra);
+    ListaRighe(ListaRighe&&) noexcept = default;
+    ListaRighe& operator=(ListaRighe&&) noexcept = default;
 
     int conteggio() const { return static_cast<int>(inizi_.size()); }
     // Fails with "List index out of bounds (%d)" outside 0..conteggio()-1.
@@ -40,12 +45,21 @@ class ListaRighe
     }
     void segnaNul(int riga) { rigaDelNul_ = riga; }
 
+    // The text in one block that views may outlive the list with (the grids of an import keep it
+    // alive), made so without a copy. Its bytes may be rewritten through the pointer, within a line,
+    // by the list's owner: a reader turns a data line's numbers into the separator's in place and
+    // keeps its cells as views. The lines' views stay where they were.
+    std::shared_ptr<char> testoCondiviso();
+    std::size_t dimensioneTesto() const { return esterno_ ? dimensioneEsterno_ : testo_.size(); }
+    // Where line `indice` starts in that text (fails as riga does).
+    std::size_t inizioRiga(int indice) const;
+
   private:
     void verifica() const;
     const char* dati() const { return esterno_ ? esterno_.get() : testo_.data(); }
 
     std::string testo_;
-    std::shared_ptr<const char> esterno_; // when set, the text instead of testo_
+    std::shared_ptr<char> esterno_; // when set, the text instead of testo_
     std::size_t dimensioneEsterno_ = 0;
     std::vector<std::size_t> inizi_;
     std::vector<std::size_t> fini_;

@@ -254,8 +254,7 @@ std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
         ::mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (zona == MAP_FAILED)
         return std::nullopt;
-    std::shared_ptr<const char> dati(static_cast<const char*>(zona),
-                                     [n](const char* p) { ::munmap(const_cast<char*>(p), n + 1); });
+    std::shared_ptr<char> dati(static_cast<char*>(zona), [n](char* p) { ::munmap(p, n + 1); });
     // n + 1 bytes asked for: a file that grew meanwhile gives more than n.
     std::size_t letti = 0;
     while (letti <= n) {
@@ -326,71 +325,16 @@ std::string_view SenzaMargini(std::string_view testo)
     return testo.substr(inizio, testo.find_last_not_of(" \t") - inizio + 1);
 }
 
-namespace {
-
-// Cuts the line that campi has just taken.
-void Taglia(char delimitatore, ListaCampi& campi)
-{
-    const std::string_view riga = campi.riga();
-    const std::size_t n = riga.size();
-    std::size_t p = 0;
-    while (p < n) {
-        if (riga[p] == '"') {
-            // Quoted field: up to the next quote that is not doubled; "" stands for one quote.
-            std::size_t q = p + 1;
-            std::string conDoppie; // only filled when the field holds a doubled quote
-            bool doppie = false;
-            std::size_t inizio = q;
-            while (q < n) {
-                if (riga[q] == '"') {
-                    if (q + 1 < n && riga[q + 1] == '"') {
-                        conDoppie.append(riga.data() + inizio, q + 1 - inizio);
-                        doppie = true;
-                        q += 2;
-                        inizio = q;
-                        continue;
-                    }
-                    break;
-                }
-                ++q;
-            }
-            if (doppie)
-                campi.aggiungi(conDoppie.append(riga.substr(inizio, q - inizio)));
-            else
-                campi.aggiungiTratto(inizio, q);
-            p = q < n ? q + 1 : n; // past the closing quote
-            if (p < n && riga[p] == delimitatore) {
-                ++p;
-                if (p == n)
-                    campi.aggiungiTratto(n, n);
-            }
-            // Any other character begins a further field right here.
-            continue;
-        }
-        std::size_t q = p;
-        while (q < n && riga[q] != delimitatore)
-            ++q;
-        campi.aggiungiTratto(p, q);
-        if (q == n)
-            break;
-        p = q + 1;
-        if (p == n)
-            campi.aggiungiTratto(n, n); // a final delimiter adds an empty field
-    }
-}
-
-} // namespace
-
 void DividiCampi(std::string_view riga, char delimitatore, ListaCampi& campi)
 {
     campi.inizia(riga);
-    Taglia(delimitatore, campi);
+    campi.taglia(delimitatore);
 }
 
 void DividiCampiPresi(std::string&& riga, char delimitatore, ListaCampi& campi)
 {
     campi.inizia(std::move(riga));
-    Taglia(delimitatore, campi);
+    campi.taglia(delimitatore);
 }
 
 ListaCampi DividiCampi(std::string_view riga, char delimitatore)
