@@ -291,7 +291,7 @@ int PrimaColonna(const Griglia& griglia, std::string_view intestazione)
 }
 
 // The data lines cut at once, before their cells go to the table column by column.
-constexpr int kLineePerPassata = 32;
+constexpr int kLineePerPassata = 64;
 
 // A chunk of cut lines: their fields back to back, where each line's begin, and one column's cells.
 struct Passata
@@ -305,8 +305,10 @@ struct Passata
 // then per section its number and its s values. A row spans thousands of columns: written row by
 // row, every cell would land in another part of memory. So the lines of a chunk are cut first, then
 // written one column at a time, as views into the file's text, each line cleaned in place.
-void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::string>& numeri, int s,
-                 char separatore, Griglia& tabella)
+// The sections' figures are added up meanwhile, line by line as they are cut, from the columns T and
+// V of each block (-1: none).
+void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::string>& numeri, int s, int T,
+                 int V, char separatore, Griglia& tabella, FigureDelleRighe& figure)
 {
     std::vector<int> linee; // the data lines
     for (int r = inizioDati; r < righe.conteggio(); ++r)
@@ -334,6 +336,14 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
             const std::size_t trovati = passata.campi.size() - passata.primi.back();
             if (trovati < static_cast<std::size_t>(1 + p * s))
                 ErroreIndiceLista(static_cast<long long>(trovati));
+            if (V < 0)
+                continue;
+            const std::string_view* campi = passata.campi.data() + passata.primi.back();
+            for (int sezione = 0; sezione < p; ++sezione) {
+                const int o = 1 + sezione * s - 2;
+                figure.aggiungi(static_cast<std::size_t>(sezione), campi[o + V], T >= 0,
+                                T >= 0 ? campi[o + T] : std::string_view(), separatore);
+            }
         }
     };
     auto scrivi = [&](long long, int b) {
@@ -380,29 +390,14 @@ Griglie ImportaArchi(ListaRighe righe, char separatore, const ParoleArchi& parol
     const int s = (intestazione.conteggio() - 2) / p;
     Colonne(intestazione, p, s, parole, tabella);
 
-    RiempiRighe(righe, inizioDati, numeri, s, separatore, tabella);
-
     // Per section its vehicle-weighted mean travel time and total of vehicles; a missing column
     // leaves the figures that need it empty.
     using namespace riepilogo_archi;
     const int T = PrimaColonna(tabella, parole.colonnaTempo);
     const int V = PrimaColonna(tabella, parole.colonnaVeicoli);
-    std::vector<FigurePesate> figure(static_cast<std::size_t>(p));
-    if (V >= 0)
-        PerIntervalli(p, static_cast<long long>(p) * tabella.numeroRighe(),
-                      [&](long long primo, long long fine) {
-                          std::vector<std::string_view> veicoli;
-                          std::vector<std::string_view> tempi;
-                          for (long long k = primo; k < fine; ++k) {
-                              const int o = (s + 1) * static_cast<int>(k);
-                              tabella.testiColonna(o + V, 0, tabella.numeroRighe(), veicoli);
-                              tabella.testiColonna(T >= 0 ? o + T : -1, 0, tabella.numeroRighe(),
-                                                   tempi); // -1: all empty
-                              for (std::size_t riga = 0; riga < veicoli.size(); ++riga)
-                                  figure[static_cast<std::size_t>(k)].aggiungi(veicoli[riga], T >= 0,
-                                                                               tempi[riga], separatore);
-                          }
-                      });
+    FigureDelleRighe figureRighe(static_cast<std::size_t>(p));
+    RiempiRighe(righe, inizioDati, numeri, s, T, V, separatore, tabella, figureRighe);
+    std::vector<FigurePesate> figure = figureRighe.prendi();
     for (int k = 0; k < p; ++k) {
         const FigurePesate& f = figure[static_cast<std::size_t>(k)];
         if (V >= 0) {

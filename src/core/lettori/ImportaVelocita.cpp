@@ -162,7 +162,7 @@ Struttura CercaStruttura(const ListaRighe& righe, const ParoleVelocita& parole)
 }
 
 // The groups of data lines cut at once, before their cells go to the table column by column.
-constexpr int kGruppiPerPassata = 32;
+constexpr int kGruppiPerPassata = 64;
 
 // Cuts line r, its "." written as the separator in place, into campi (views into the text); throws
 // what writing it into block d of the table row by row would throw first.
@@ -199,8 +199,10 @@ struct Passata
 // columns: written row by row, every cell would land in another part of memory. So the lines of a
 // chunk of groups are cut first, in the file's order, then written one column at a time, as views
 // into the file's text.
+// The measurements' figures are added up meanwhile when figure is given, line by line as they are
+// cut, from the fields veicoli and velocita (-1: none) of each line.
 void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const std::vector<bool>& rimossa,
-                  Griglia& tabella)
+                  Griglia& tabella, FigureDelleRighe* figure, int veicoli, int velocita)
 {
     const int p = static_cast<int>(s.righeMisura.size());
     const int q = s.q;
@@ -218,6 +220,11 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
                 passata.primi.push_back(passata.campi.size());
                 TagliaRigaDati(righe, testo.get(), s.inizioDati + (primo + g) * p + d, d, s, separatore,
                                passata.campi);
+                if (!figure)
+                    continue;
+                const std::string_view* campi = passata.campi.data() + passata.primi.back();
+                figure->aggiungi(static_cast<std::size_t>(d), campi[veicoli], velocita >= 0,
+                                 velocita >= 0 ? campi[velocita] : std::string_view(), separatore);
             }
     };
     auto scrivi = [&](long long, int b) {
@@ -246,8 +253,10 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
 
 // The detail table: one block of q columns per measurement met before the header line, and one row
 // per group of p data lines. Only the first measurement keeps its interval columns.
-void RiempiTabella(ListaRighe& righe, const Struttura& s, char separatore, const ParoleVelocita& parole,
-                   Griglia& tabella)
+// Adds up the measurements' figures on the way, into figure, when it can: every measurement has its
+// block, and the vehicles and speed are among the columns that every block keeps. Returns whether it did.
+bool RiempiTabella(ListaRighe& righe, const Struttura& s, char separatore, const ParoleVelocita& parole,
+                   Griglia& tabella, FigureDelleRighe& figure)
 {
     const int p = static_cast<int>(s.righeMisura.size());
     const int q = s.q;
@@ -269,8 +278,14 @@ void RiempiTabella(ListaRighe& righe, const Struttura& s, char separatore, const
                 rimossa[static_cast<std::size_t>(c)] = true;
         }
 
-    RiempiGruppi(righe, s, separatore, rimossa, tabella);
+    const int veicoli = CercaColonna(tabella, parole.colonnaVeicoli);
+    const int velocita = CercaColonna(tabella, parole.colonnaVelocita);
+    const bool figureInCammino =
+        p == s.misurePrimaIntestazione && veicoli >= 3 && (velocita < 0 || velocita >= 3);
+    RiempiGruppi(righe, s, separatore, rimossa, tabella, figureInCammino ? &figure : nullptr, veicoli,
+                 velocita);
     tabella.rimuoviColonne(intervalli);
+    return figureInCammino;
 }
 
 // What identifies each measurement: "Misura    17: Sezione(i) di rilievo 3 4" gives the number
@@ -295,8 +310,9 @@ void IdentificaMisure(const ListaRighe& righe, const Struttura& s, const ParoleV
 // The summary: per measurement its number, total vehicles, vehicle-weighted mean speed, the first
 // measurement's simulated interval, and the label of its measurement line. A missing column leaves
 // the figures that need it empty rather than failing on its absence.
+// figureFatte: the figures added up while the table was filled, if they were.
 void RiempiRiepilogo(const ListaRighe& righe, const Struttura& s, const Griglia& tabella, char separatore,
-                     const ParoleVelocita& parole, Griglia& riepilogo,
+                     const ParoleVelocita& parole, FigureDelleRighe* figureFatte, Griglia& riepilogo,
                      std::vector<RigaRiepilogo>& righeRiepilogo)
 {
     using namespace riepilogo_velocita;
@@ -307,28 +323,44 @@ void RiempiRiepilogo(const ListaRighe& righe, const Struttura& s, const Griglia&
     const int veicoli = CercaColonna(tabella, parole.colonnaVeicoli);
     const int velocita = CercaColonna(tabella, parole.colonnaVelocita);
     const int righeTabella = tabella.numeroRighe();
-    // The figures of the measurements are worked out at once, then written in order.
+    // The figures of the measurements are worked out at once, then written in order; the simulated
+    // interval is read from the first measurement's first and last rows, as it goes through them.
     std::vector<FigurePesate> figure(static_cast<std::size_t>(p));
     double intervallo = 0; // the first measurement's, written in every row
-    PerIntervalli(p, static_cast<long long>(p) * righeTabella, [&](long long primo, long long fine) {
-        std::vector<std::string_view> testiVeicoli;
-        std::vector<std::string_view> testiVelocita;
-        for (long long b = primo; b < fine; ++b) {
-            const int o = (s.q - 2) * static_cast<int>(b);
-            tabella.testiColonna(veicoli < 0 ? -1 : o + veicoli, 0, righeTabella, testiVeicoli);
-            tabella.testiColonna(velocita < 0 ? -1 : o + velocita, 0, righeTabella, testiVelocita);
-            for (int j = 0; j < righeTabella; ++j) {
-                const std::size_t r = static_cast<std::size_t>(j);
-                if (veicoli >= 0)
-                    figure[static_cast<std::size_t>(b)].aggiungi(testiVeicoli[r], velocita >= 0,
-                                                                 testiVelocita[r], separatore);
-                if (b == 0 && j == 0)
-                    intervallo = LeggiDecimale(tabella.cella(1, 0), separatore);
-                if (b == 0 && j == righeTabella - 1)
-                    intervallo = LeggiDecimale(tabella.cella(2, righeTabella - 1), separatore) - intervallo;
+    const auto inizioIntervallo = [&] { intervallo = LeggiDecimale(tabella.cella(1, 0), separatore); };
+    const auto fineIntervallo = [&] {
+        intervallo = LeggiDecimale(tabella.cella(2, righeTabella - 1), separatore) - intervallo;
+    };
+    if (figureFatte) {
+        const long long fallita = p > 0 ? figureFatte->rigaFallita(0) : -1;
+        if (righeTabella > 0 && fallita != 0)
+            inizioIntervallo();
+        if (fallita >= 0)
+            figureFatte->lancia(0);
+        if (righeTabella > 0)
+            fineIntervallo();
+        figure = figureFatte->prendi();
+    } else {
+        PerIntervalli(p, static_cast<long long>(p) * righeTabella, [&](long long primo, long long fine) {
+            std::vector<std::string_view> testiVeicoli;
+            std::vector<std::string_view> testiVelocita;
+            for (long long b = primo; b < fine; ++b) {
+                const int o = (s.q - 2) * static_cast<int>(b);
+                tabella.testiColonna(veicoli < 0 ? -1 : o + veicoli, 0, righeTabella, testiVeicoli);
+                tabella.testiColonna(velocita < 0 ? -1 : o + velocita, 0, righeTabella, testiVelocita);
+                for (int j = 0; j < righeTabella; ++j) {
+                    const std::size_t r = static_cast<std::size_t>(j);
+                    if (veicoli >= 0)
+                        figure[static_cast<std::size_t>(b)].aggiungi(testiVeicoli[r], velocita >= 0,
+                                                                     testiVelocita[r], separatore);
+                    if (b == 0 && j == 0)
+                        inizioIntervallo();
+                    if (b == 0 && j == righeTabella - 1)
+                        fineIntervallo();
+                }
             }
-        }
-    });
+        });
+    }
     const std::string testoIntervallo = FormattaDecimale(intervallo, separatore);
     for (int b = 0; b < p; ++b) {
         const FigurePesate& f = figure[static_cast<std::size_t>(b)];
@@ -355,8 +387,10 @@ Griglie ImportaVelocita(ListaRighe righe, char separatore, const ParoleVelocita&
 {
     const Struttura struttura = CercaStruttura(righe, parole);
     Griglie griglie;
-    RiempiTabella(righe, struttura, separatore, parole, griglie.tabella);
-    RiempiRiepilogo(righe, struttura, griglie.tabella, separatore, parole, griglie.riepilogo, griglie.righe);
+    FigureDelleRighe figure(struttura.righeMisura.size());
+    const bool fatte = RiempiTabella(righe, struttura, separatore, parole, griglie.tabella, figure);
+    RiempiRiepilogo(righe, struttura, griglie.tabella, separatore, parole, fatte ? &figure : nullptr,
+                    griglie.riepilogo, griglie.righe);
     return griglie;
 }
 

@@ -6,9 +6,12 @@
 #include "testo/Numeri.h"
 
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace marvento {
 
@@ -22,16 +25,21 @@ struct FigurePesate
     // bits, on the value, then on the vehicles as a decimal.
     void aggiungi(std::string_view veicoli, bool conValore, std::string_view valore, char separatore)
     {
-        const std::int32_t intero = LeggiIntero(veicoli);
+        std::int32_t intero = 0;
+        const bool breve = InteroBreve(veicoli, intero);
+        if (!breve)
+            intero = LeggiIntero(veicoli);
         totale += intero;
         if (totale > std::numeric_limits<std::int32_t>::max() ||
             totale < std::numeric_limits<std::int32_t>::min())
             throw Errore("Integer overflow");
         if (conValore) {
-            const double v = LeggiDecimale(valore, separatore);
+            double v = 0;
+            if (!DecimaleBreve(valore, separatore, v))
+                v = LeggiDecimale(valore, separatore);
             // A count in decimal digits is, as a decimal, the whole number just read (exact in a
             // double); only a hexadecimal one is read again, to fail as a decimal would.
-            const bool esadecimale = veicoli.find_first_of("$xX") != std::string_view::npos;
+            const bool esadecimale = !breve && veicoli.find_first_of("$xX") != std::string_view::npos;
             const double n = esadecimale ? LeggiDecimale(veicoli, separatore)
                                          : (intero == 0 && veicoli.find('-') != std::string_view::npos
                                                 ? -0.0
@@ -67,6 +75,46 @@ struct FigurePesate
         return FormattaDecimale(static_cast<long double>(totale) / static_cast<long double>(somma),
                                 separatore);
     }
+};
+
+// The figures of every measurement or section, added while the detail table is filled, chunk after
+// chunk, with the rows still at hand. A row that fails stops its measurement's figures; the failure
+// waits until the table is read, and the one that adding the measurements one after the other, row
+// after row, meets first is thrown then.
+class FigureDelleRighe
+{
+  public:
+    explicit FigureDelleRighe(std::size_t quante) : figure_(quante), errori_(quante), righe_(quante, 0) {}
+
+    void aggiungi(std::size_t k, std::string_view veicoli, bool conValore, std::string_view valore,
+                  char separatore)
+    {
+        if (errori_[k])
+            return;
+        try {
+            figure_[k].aggiungi(veicoli, conValore, valore, separatore);
+            ++righe_[k];
+        } catch (...) {
+            errori_[k] = std::current_exception();
+        }
+    }
+
+    // The row of measurement k that failed, or -1; throws its failure.
+    long long rigaFallita(std::size_t k) const { return errori_[k] ? righe_[k] : -1; }
+    [[noreturn]] void lancia(std::size_t k) const { std::rethrow_exception(errori_[k]); }
+
+    std::vector<FigurePesate> prendi()
+    {
+        for (const std::exception_ptr& errore : errori_)
+            if (errore)
+                std::rethrow_exception(errore);
+        return std::move(figure_);
+    }
+
+  private:
+    std::vector<FigurePesate> figure_;
+    std::vector<std::exception_ptr> errori_;
+    std::vector<long long> righe_; // per measurement, the rows added
 };
 
 } // namespace marvento

@@ -148,17 +148,27 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     }
     c.propri.reserve(c.propri.size() + daCopiare);
     const std::size_t righePrima = c.lunghezze.size();
-    if (c.lunghezze.capacity() < righePrima + testi.size()) {
-        c.lunghezze.reserve(std::max(righePrima + testi.size(), 2 * c.lunghezze.capacity()));
+    const std::size_t righeDopo = righePrima + testi.size();
+    if (c.lunghezze.capacity() < righeDopo) {
+        c.lunghezze.reserve(std::max(righeDopo, 2 * c.lunghezze.capacity()));
         c.inizi.reserve(c.lunghezze.capacity());
     }
-    for (const std::string_view testo : testi) {
-        if (nelBlocco(testo))
-            c.contaRiga(base + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(testo.data()) -
-                                                          inizioBlocco),
-                        testo.size());
-        else
-            c.accoda(testo);
+    c.lunghezze.resize(righeDopo);
+    c.inizi.resize(righeDopo);
+    std::uint32_t* inizi = c.inizi.data() + righePrima;
+    std::uint8_t* lunghezze = c.lunghezze.data() + righePrima;
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        const std::string_view testo = testi[i];
+        if (nelBlocco(testo)) {
+            inizi[i] = base + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(testo.data()) -
+                                                         inizioBlocco);
+        } else {
+            inizi[i] = Colonna::kPropria | static_cast<std::uint32_t>(c.propri.size());
+            c.propri.append(testo);
+        }
+        lunghezze[i] = static_cast<std::uint8_t>(std::min<std::size_t>(testo.size(), Colonna::kLunga));
+        if (testo.size() >= Colonna::kLunga)
+            c.lunghe[static_cast<int>(righePrima + i)] = static_cast<std::uint32_t>(testo.size());
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,9 +83,9 @@ template <typename Fai> void TagliaInPosto(char* riga, std::size_t n, char delim
             }
             continue;
         }
-        const void* trovato = std::memchr(riga + p, delimitatore, n - p);
-        const std::size_t q =
-            trovato ? static_cast<std::size_t>(static_cast<const char*>(trovato) - riga) : n;
+        std::size_t q = p; // fields are short: a plain loop beats a call per field
+        while (q < n && riga[q] != delimitatore)
+            ++q;
         fai(p, q);
         if (q == n)
             break;

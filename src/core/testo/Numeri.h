@@ -19,6 +19,50 @@ double LeggiDecimale(std::string_view testo, char separatore);
 // LeggiDecimale without the failure: false for a text that it refuses, and valore then undefined.
 bool ProvaDecimale(std::string_view testo, char separatore, double& valore);
 
+// The common numbers of a file read at once, as LeggiIntero and LeggiDecimale would read them, false
+// for any other text (which the caller then reads the full way): a whole number of 1 to 9 digits;
+// a decimal of digits, then perhaps the separator and more digits, 15 digits at most. A decimal
+// is then its digits as a whole number over a power of ten, both exact in a double: one division
+// rounds it correctly.
+inline bool InteroBreve(std::string_view testo, std::int32_t& valore)
+{
+    if (testo.empty() || testo.size() > 9)
+        return false;
+    std::int32_t cifre = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9')
+            return false;
+        cifre = cifre * 10 + (c - '0');
+    }
+    valore = cifre;
+    return true;
+}
+
+inline bool DecimaleBreve(std::string_view testo, char separatore, double& valore)
+{
+    static constexpr double kPotenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (testo.empty() || testo.size() > 16 || testo[0] < '0' || testo[0] > '9')
+        return false;
+    std::uint64_t cifre = 0;
+    std::size_t decimali = 0;
+    bool dopoSeparatore = false;
+    for (const char c : testo) {
+        if (c >= '0' && c <= '9') {
+            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
+            decimali += dopoSeparatore ? 1 : 0;
+        } else if (c == separatore && !dopoSeparatore) {
+            dopoSeparatore = true;
+        } else {
+            return false;
+        }
+    }
+    if (testo.size() - (dopoSeparatore ? 1 : 0) > 15)
+        return false;
+    valore = static_cast<double>(cifre) / kPotenze[decimali];
+    return true;
+}
+
 // The pattern "0.000": 18 significant digits, then half away from zero at three decimals; "-" only
 // when the rounded value is not zero; every integer digit, however large. An infinite value is
 // written "INF" or "-INF", not a number "NAN". Never fails.
