@@ -105,47 +105,43 @@ class FileTemporaneo
 namespace {
 
 // Appends the lines of rows prima..fine-1 (the header line first when conIntestazione): TAB between
-// fields, CR LF after every line, in the system's code page. The cells are kept column by column,
-// so the lines are laid out by their lengths first, and then each column, in one pass down its rows,
-// puts its texts at their places: read row by row, every cell would be in another part of memory.
+// fields, CR LF after every line, in the system's code page. The cells are kept column by column:
+// each column's texts of the block are found in one pass down it and set out row by row, then
+// every line is sized once and its texts copied into place (a row read cell by cell would visit
+// every column's memory for each row).
 void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestazione, std::string& byte)
 {
-    const int colonne = griglia.numeroColonne();
-    const std::size_t salto = conIntestazione ? 1 : 0;
-    // Where each line starts, from the start of the block; n - 1 TABs and a CR LF on every line.
-    std::vector<std::size_t> posto(static_cast<std::size_t>(fine - prima) + salto + 1, 0);
-    // Every column's texts read once, kept for the filling below.
-    const std::size_t righe = static_cast<std::size_t>(std::max(fine - prima, 0));
-    std::vector<std::string_view> tutti(righe * static_cast<std::size_t>(colonne));
-    std::vector<std::string_view> testi;
-    for (int c = 0; c < colonne; ++c) {
-        if (conIntestazione)
-            posto[1] += griglia.intestazione(c).size() + 1;
-        griglia.testiColonna(c, prima, fine, testi);
-        std::copy(testi.begin(), testi.end(), tutti.begin() + static_cast<std::ptrdiff_t>(righe * c));
-        for (std::size_t r = 0; r < testi.size(); ++r)
-            posto[r + salto + 1] += testi[r].size() + 1;
-    }
+    const std::size_t colonne = static_cast<std::size_t>(griglia.numeroColonne());
     const std::size_t inizio = byte.size();
-    posto[0] = inizio;
-    for (std::size_t l = 1; l < posto.size(); ++l)
-        posto[l] += posto[l - 1] + 1;
-    byte.resize(posto.back());
-    auto scrivi = [&](std::size_t linea, std::string_view testo, bool ultima) {
-        std::size_t& p = posto[linea];
-        testo.copy(byte.data() + p, testo.size());
-        p += testo.size();
-        if (ultima)
-            byte[p++] = '\r';
-        byte[p++] = ultima ? '\n' : '\t';
-    };
-    for (int c = 0; c < colonne; ++c) {
-        const bool ultima = c + 1 == colonne;
+    const std::size_t righe = static_cast<std::size_t>(std::max(fine - prima, 0)) + (conIntestazione ? 1 : 0);
+    if (colonne == 0)
+        return;
+    std::vector<std::string_view> tutti(righe * colonne); // row by row
+    std::vector<std::string_view> testi;
+    const std::size_t salto = conIntestazione ? 1 : 0;
+    for (std::size_t c = 0; c < colonne; ++c) {
         if (conIntestazione)
-            scrivi(0, griglia.intestazione(c), ultima);
-        const std::string_view* colonna = tutti.data() + righe * static_cast<std::size_t>(c);
-        for (std::size_t r = 0; r < righe; ++r)
-            scrivi(r + salto, colonna[r], ultima);
+            tutti[c] = griglia.intestazione(static_cast<int>(c));
+        griglia.testiColonna(static_cast<int>(c), prima, fine, testi);
+        for (std::size_t r = 0; r < testi.size(); ++r)
+            tutti[(r + salto) * colonne + c] = testi[r];
+    }
+    for (std::size_t r = 0; r < righe; ++r) {
+        const std::string_view* linea = tutti.data() + r * colonne;
+        std::size_t n = colonne + 1; // n - 1 TABs and a CR LF
+        for (std::size_t c = 0; c < colonne; ++c)
+            n += linea[c].size();
+        std::size_t p = byte.size();
+        byte.resize(p + n);
+        char* const dati = byte.data();
+        for (std::size_t c = 0; c < colonne; ++c) {
+            if (!linea[c].empty())
+                std::memcpy(dati + p, linea[c].data(), linea[c].size());
+            p += linea[c].size();
+            dati[p++] = '\t';
+        }
+        dati[p - 1] = '\r';
+        dati[p] = '\n';
     }
     // Most blocks are plain ASCII, the same bytes in Windows-1252.
     const std::string_view scritti = std::string_view(byte).substr(inizio);
