@@ -16,6 +16,7 @@
 #include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
+#include "uscite/RapportoNodi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -706,7 +707,9 @@ void TMenuGEN::SalvaRiepilogo_BTNClick()
                            : std::nullopt;
         const Griglia& riepilogo = conNomi ? *conNomi : riepilogo_;
         if (!criteriEsito_) {
-            SalvaGriglia(riepilogo, "Riepilogo");
+            // A workbook of node results holds the report's sheet too, with the controls chosen
+            // from the menu as the summary on screen shows them.
+            SalvaGriglia(riepilogo, "Riepilogo", tipoImportato_ == TipoFile::Nodi ? &riepilogo_ : nullptr);
             return;
         }
         // After a comparison the summary goes with the guideline's criteria (and a workbook with the cases).
@@ -720,7 +723,7 @@ void TMenuGEN::SalvaRiepilogo_BTNClick()
     });
 }
 
-void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio)
+void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio, const Griglia* riepilogoNodi)
 {
     const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
     if (percorso.empty()) {
@@ -731,7 +734,9 @@ void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio)
     // temporary file, which replaces the chosen one only when complete (a cancel removes it).
     const bool cartella = FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1);
     piattaforma_.lavoroLungo("Salvataggio in corso...", [&] {
-        if (cartella)
+        if (cartella && riepilogoNodi != nullptr)
+            ScriviCartellaNodi({{nomeFoglio, griglia}}, *riepilogoNodi, percorso, separatore_);
+        else if (cartella)
             ScriviCartellaExcel({{nomeFoglio, griglia}}, percorso, separatore_);
         else
             ScriviTabulato(griglia, percorso);

@@ -133,8 +133,9 @@ class TMenuGEN : public QWidget
     // that escapes the handler in the error box; the program goes on. The views are refreshed in
     // any case, so that a partial state left by a failure stays visible.
     void esegui(const std::function<void()>& gestore);
-    // nomeFoglio names the sheet when the user saves a workbook.
-    void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio);
+    // nomeFoglio names the sheet when the user saves a workbook; with riepilogoNodi, a summary of
+    // node results, the workbook holds its report after that sheet (ScriviCartellaNodi).
+    void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio, const Griglia* riepilogoNodi = nullptr);
     // Widens the summary's columns beyond the reader's own to show their headers.
     void allargaColonneAggiunte();
     // Keeps what the statistics over runs of a new import are worked out from; nothing for one run.
