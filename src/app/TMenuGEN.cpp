@@ -713,27 +713,17 @@ void TMenuGEN::SalvaRiepilogo_BTNClick()
             return;
         }
         // After a comparison the summary goes with the guideline's criteria (and a workbook with the cases).
-        const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
-        if (percorso.empty()) {
-            piattaforma_.messaggio("Devi indicare il nome di un file");
-            return;
-        }
-        ScriviRiepilogoConfronto(riepilogo, *criteriEsito_, *casiEsito_, percorso,
-                                 FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1), separatore_);
+        Salva([&](const std::string& percorso, bool cartella) {
+            ScriviRiepilogoConfronto(riepilogo, *criteriEsito_, *casiEsito_, percorso, cartella, separatore_);
+        });
     });
 }
 
 void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio, const Griglia* riepilogoNodi)
 {
-    const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
-    if (percorso.empty()) {
-        piattaforma_.messaggio("Devi indicare il nome di un file");
-        return;
-    }
     // A grid that cannot be exported fails before the file is touched; the rows then go to a
     // temporary file, which replaces the chosen one only when complete (a cancel removes it).
-    const bool cartella = FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1);
-    piattaforma_.lavoroLungo("Salvataggio in corso...", [&] {
+    Salva([&](const std::string& percorso, bool cartella) {
         if (cartella && riepilogoNodi != nullptr)
             ScriviCartellaNodi({{nomeFoglio, griglia}}, *riepilogoNodi, percorso, separatore_);
         else if (cartella)
@@ -741,6 +731,17 @@ void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio, cons
         else
             ScriviTabulato(griglia, percorso);
     });
+}
+
+void TMenuGEN::Salva(const std::function<void(const std::string& percorso, bool cartella)>& scrivi)
+{
+    const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
+    if (percorso.empty()) {
+        piattaforma_.messaggio("Devi indicare il nome di un file");
+        return;
+    }
+    const bool cartella = FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1);
+    piattaforma_.lavoroLungo(kSalvataggioInCorso, [&] { scrivi(percorso, cartella); });
 }
 
 } // namespace marvento

@@ -1438,6 +1438,67 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     EXPECT_EQ(finta.messaggi().size(), 1u);
 }
 
+// The comparison's saves, the summary with its criteria and the chart's image, are long jobs as the
+// grids' are: cancelled, before or after the work, they leave the old file.
+TEST_F(MenuGEN, ISalvataggiDelConfrontoSiAnnullanoComeGliAltri)
+{
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    const std::string rilievi = Percorso("rilievi.csv");
+    ScriviFile(rilievi, "Misura;da;a;Veicoli;Vel\r\n1;0;300;60;85,0\r\n2;;;400;60\r\n");
+    finta.risposteApri = {rilievi};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaRilievi_ACT")->trigger();
+    finestra.Riepilogo_TXT()->findChild<QAction*>("GraficoRilievi_ACT")->trigger();
+    ASSERT_NE(finestra.Confronto(), nullptr);
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+
+    const struct
+    {
+        const char* nome;
+        int tipo;
+        std::vector<double> annulli; // the shares of the progress where "Annulla" is pressed
+        std::function<void()> salva;
+    } casi[] = {
+        {"riepilogo.txt",
+         0,
+         {0.0},
+         [&] { QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton); }},
+        {"riepilogo.xlsx",
+         1,
+         {0.0, 0.25},
+         [&] { QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton); }},
+        // The image reports no progress: pressed while it is encoded.
+        {"grafico.png",
+         0,
+         {0.0},
+         [&] { QTest::mouseClick(finestra.Confronto()->Salva_BTN(), Qt::LeftButton); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::string file = Percorso(caso.nome);
+        ScriviFile(file, "vecchio");
+        for (const double a : caso.annulli) {
+            finta.lavori.clear();
+            finta.box.clear();
+            finta.annullaA = a;
+            finta.risposteSalva = {file};
+            finta.tipiSalva = {caso.tipo};
+            caso.salva();
+            EXPECT_EQ(finta.lavori, std::vector<std::string>{"Salvataggio in corso..."});
+            EXPECT_TRUE(finta.box.empty());
+            EXPECT_TRUE(LeggiFile(file) == "vecchio") << a;
+        }
+        finta.annullaA.reset();
+        finta.risposteSalva = {file};
+        finta.tipiSalva = {caso.tipo};
+        caso.salva();
+        EXPECT_TRUE(finta.box.empty());
+        EXPECT_NE(LeggiFile(file), "vecchio");
+    }
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"grafico.png", "riepilogo.txt", "riepilogo.xlsx", "rilievi.csv"}));
+}
+
 // Scenarios from the summary's menu: one dialog per scenario until a cancel; the comparison in the
 // summary, the rows apart in the detail table; fewer than two scenarios change nothing.
 TEST_F(MenuGEN, ScenariDalMenuDelRiepilogo)
