@@ -55,6 +55,9 @@ struct CampoNumero
     int decimali = 2;
 };
 
+// The text of the progress dialog of every save.
+inline constexpr const char* kSalvataggioInCorso = "Salvataggio in corso...";
+
 class Piattaforma
 {
   public:

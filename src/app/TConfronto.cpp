@@ -3,7 +3,6 @@
 #include "DisegnoConfronto.h"
 #include "Immagine.h"
 #include "testo/Errore.h"
-#include "uscite/Esportazione.h"
 
 #include <QChartView>
 #include <QHBoxLayout>
@@ -75,14 +74,11 @@ QLineSeries* TConfronto::sotto() const
     return grafico_->sotto();
 }
 
-std::string TConfronto::immagine(const std::string& percorso)
-{
-    return CodificaImmagine(ImmagineDelGrafico(*grafico_), percorso);
-}
-
 void TConfronto::salvaImmagine(const std::string& percorso)
 {
-    ScriviFileIntero(percorso, immagine(percorso));
+    // Drawn here, where the chart lives; encoded and written as a long job.
+    const QImage immagine = ImmagineDelGrafico(*grafico_);
+    piattaforma_.lavoroLungo(kSalvataggioInCorso, [&] { ScriviImmagine(immagine, percorso); });
 }
 
 void TConfronto::Salva_BTNClick()

@@ -43,9 +43,8 @@ class TConfronto : public QWidget
     QLineSeries* sotto() const;
     QPushButton* Salva_BTN() const { return salva_; }
 
-    // The chart as on screen, in the format that the extension selects, and written to that file;
-    // both fail as TDiagrammi::salvaImmagine does.
-    std::string immagine(const std::string& percorso);
+    // The chart as on screen written in the format that the extension selects, as
+    // TDiagrammi::salvaImmagine does.
     void salvaImmagine(const std::string& percorso);
 
   public slots:

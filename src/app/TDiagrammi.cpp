@@ -3,7 +3,6 @@
 #include "VistaGrafico.h"
 #include "testo/Errore.h"
 #include "ui_TDiagrammi.h"
-#include "uscite/Esportazione.h"
 
 #include <QAction>
 #include <QMenu>
@@ -161,8 +160,9 @@ void TDiagrammi::asseSinistroInAuto()
 
 void TDiagrammi::salvaImmagine(const std::string& percorso)
 {
-    const std::string byte = CodificaImmagine(ui_->Grafico->immagine(), percorso);
-    ScriviFileIntero(percorso, byte);
+    // Drawn here, where the chart lives; encoded and written as a long job.
+    const QImage immagine = ui_->Grafico->immagine();
+    piattaforma_.lavoroLungo(kSalvataggioInCorso, [&] { ScriviImmagine(immagine, percorso); });
 }
 
 void TDiagrammi::Disegna_BTNClick()

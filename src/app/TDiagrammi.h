@@ -70,8 +70,9 @@ class TDiagrammi : public QWidget
     void asseSinistroInZero();
     void asseSinistroInAuto();
     // Renders the chart at its size in logical pixels and writes it in the format that the
-    // extension selects (letter case ignored). Fails with "Saving bitmap failed." (no file
-    // created) or with the messages of ScriviFileIntero (an existing file keeps its content).
+    // extension selects (letter case ignored), through Piattaforma::lavoroLungo: a cancel leaves
+    // any old file. Fails with "Saving bitmap failed." (no file created) or with the messages of
+    // ScriviFileIntero (an existing file keeps its content).
     void salvaImmagine(const std::string& percorso);
 
   public slots:

@@ -16,6 +16,7 @@
 #include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
 #include "uscite/Esportazione.h"
+#include "uscite/RapportoNodi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -706,36 +707,41 @@ void TMenuGEN::SalvaRiepilogo_BTNClick()
                            : std::nullopt;
         const Griglia& riepilogo = conNomi ? *conNomi : riepilogo_;
         if (!criteriEsito_) {
-            SalvaGriglia(riepilogo, "Riepilogo");
+            // A workbook of node results holds the report's sheet too, with the controls chosen
+            // from the menu as the summary on screen shows them.
+            SalvaGriglia(riepilogo, "Riepilogo", tipoImportato_ == TipoFile::Nodi ? &riepilogo_ : nullptr);
             return;
         }
         // After a comparison the summary goes with the guideline's criteria (and a workbook with the cases).
-        const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
-        if (percorso.empty()) {
-            piattaforma_.messaggio("Devi indicare il nome di un file");
-            return;
-        }
-        ScriviRiepilogoConfronto(riepilogo, *criteriEsito_, *casiEsito_, percorso,
-                                 FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1), separatore_);
+        Salva([&](const std::string& percorso, bool cartella) {
+            ScriviRiepilogoConfronto(riepilogo, *criteriEsito_, *casiEsito_, percorso, cartella, separatore_);
+        });
     });
 }
 
-void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio)
+void TMenuGEN::SalvaGriglia(const Griglia& griglia, const char* nomeFoglio, const Griglia* riepilogoNodi)
+{
+    // A grid that cannot be exported fails before the file is touched; the rows then go to a
+    // temporary file, which replaces the chosen one only when complete (a cancel removes it).
+    Salva([&](const std::string& percorso, bool cartella) {
+        if (cartella && riepilogoNodi != nullptr)
+            ScriviCartellaNodi({{nomeFoglio, griglia}}, *riepilogoNodi, percorso, separatore_);
+        else if (cartella)
+            ScriviCartellaExcel({{nomeFoglio, griglia}}, percorso, separatore_);
+        else
+            ScriviTabulato(griglia, percorso);
+    });
+}
+
+void TMenuGEN::Salva(const std::function<void(const std::string& percorso, bool cartella)>& scrivi)
 {
     const std::string percorso = piattaforma_.salvaFile(DialogoSalva_);
     if (percorso.empty()) {
         piattaforma_.messaggio("Devi indicare il nome di un file");
         return;
     }
-    // A grid that cannot be exported fails before the file is touched; the rows then go to a
-    // temporary file, which replaces the chosen one only when complete (a cancel removes it).
     const bool cartella = FormatoCartellaExcel(percorso, DialogoSalva_.tipoScelto == 1);
-    piattaforma_.lavoroLungo("Salvataggio in corso...", [&] {
-        if (cartella)
-            ScriviCartellaExcel({{nomeFoglio, griglia}}, percorso, separatore_);
-        else
-            ScriviTabulato(griglia, percorso);
-    });
+    piattaforma_.lavoroLungo(kSalvataggioInCorso, [&] { scrivi(percorso, cartella); });
 }
 
 } // namespace marvento

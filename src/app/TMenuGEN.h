@@ -133,8 +133,12 @@ class TMenuGEN : public QWidget
     // that escapes the handler in the error box; the program goes on. The views are refreshed in
     // any case, so that a partial state left by a failure stays visible.
     void esegui(const std::function<void()>& gestore);
-    // nomeFoglio names the sheet when the user saves a workbook.
-    void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio);
+    // nomeFoglio names the sheet when the user saves a workbook; with riepilogoNodi, a summary of
+    // node results, the workbook holds its report after that sheet (ScriviCartellaNodi).
+    void SalvaGriglia(const Griglia& griglia, const char* nomeFoglio, const Griglia* riepilogoNodi = nullptr);
+    // Asks for the file in the save dialog, then runs scrivi (the path, whether the dialog's answer
+    // asks for a workbook) as a long job: a cancel leaves the old file.
+    void Salva(const std::function<void(const std::string& percorso, bool cartella)>& scrivi);
     // Widens the summary's columns beyond the reader's own to show their headers.
     void allargaColonneAggiunte();
     // Keeps what the statistics over runs of a new import are worked out from; nothing for one run.

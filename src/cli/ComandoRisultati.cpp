@@ -15,19 +15,18 @@ namespace marvento::cli {
 
 namespace {
 
-// The workbook of node results holds the report's sheet after the two grids.
-void ScriviCartellaNodi(const OpzioniImportazione& opzioni, const Griglie& griglie)
+// The workbook of node results holds the report's sheet after the two grids. The report has the
+// summary's rows and fewer columns: the summary's check holds for it, before any file is written.
+void ScriviUsciteNodi(const OpzioniImportazione& opzioni, const Griglie& griglie)
 {
-    const Griglia rapporto = RapportoNodi(griglie.riepilogo);
     OpzioniImportazione senzaCartella = opzioni;
     senzaCartella.cartella.clear();
     ControllaFoglioExcel(griglie.tabella);
     ControllaFoglioExcel(griglie.riepilogo);
-    ControllaFoglioExcel(rapporto);
     if (!senzaCartella.dettaglio.empty() || !senzaCartella.riepilogo.empty())
         ScriviUscite(senzaCartella, griglie.tabella, griglie.riepilogo);
-    ScriviCartellaExcel({{"Tabella", griglie.tabella}, {"Riepilogo", griglie.riepilogo}, {"Nodi", rapporto}},
-                        opzioni.cartella, opzioni.separatore);
+    ScriviCartellaNodi({{"Tabella", griglie.tabella}, {"Riepilogo", griglie.riepilogo}}, griglie.riepilogo,
+                       opzioni.cartella, opzioni.separatore);
 }
 
 } // namespace
@@ -72,7 +71,7 @@ int ComandoRisultati(const QStringList& argomenti)
         if (!griglie.nota.empty())
             StampaMessaggio(griglie.nota + ".");
         if (!opzioni.cartella.empty() && file.formato->tipo == TipoFile::Nodi)
-            ScriviCartellaNodi(opzioni, griglie);
+            ScriviUsciteNodi(opzioni, griglie);
         else
             ScriviUscite(opzioni, griglie.tabella, griglie.riepilogo);
     });

@@ -1,6 +1,8 @@
 #include "Immagine.h"
 
+#include "testo/Avanzamento.h"
 #include "testo/Errore.h"
+#include "uscite/Esportazione.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -60,6 +62,14 @@ std::string CodificaImmagine(const QImage& immagine, const std::string& percorso
     if (!scrittore.write(immagine))
         throw Errore("Saving bitmap failed.");
     return byte.toStdString();
+}
+
+void ScriviImmagine(const QImage& immagine, const std::string& percorso)
+{
+    const std::string byte = CodificaImmagine(immagine, percorso);
+    // The encoding reports no progress: a cancel meanwhile is honoured before the file is touched.
+    ControllaAnnullato();
+    ScriviFileIntero(percorso, byte);
 }
 
 } // namespace marvento

@@ -27,4 +27,9 @@ void Disponi(QChart& grafico);
 // Fails with "Saving bitmap failed." when no image writer knows the extension or encoding fails.
 std::string CodificaImmagine(const QImage& immagine, const std::string& percorso);
 
+// The image saved as a window's long job does it, on any thread: encoded as above, then, unless the
+// user has cancelled meanwhile (Annullato), written through ScriviFileIntero, which leaves an old
+// file as it was on failure. Fails as CodificaImmagine and ScriviFileIntero do.
+void ScriviImmagine(const QImage& immagine, const std::string& percorso);
+
 } // namespace marvento

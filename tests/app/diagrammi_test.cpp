@@ -324,6 +324,13 @@ TEST_F(Diagrammi, SavesTheChartInTheFormatOfTheExtension)
         EXPECT_GT(PixelDellaSerie(immagine), 100); // the line is in the picture
     }
     EXPECT_TRUE(piattaforma.box.empty());
+    // Encoded and written as a long job, which a cancel stops before the file is touched.
+    EXPECT_EQ(piattaforma.lavori, std::vector<std::string>(2, "Salvataggio in corso..."));
+    piattaforma.annullaA = 0.0;
+    piattaforma.risposteSalva.push_back(Percorso("annullato.png"));
+    QTest::mouseClick(finestra.findChild<QPushButton*>("Salva_BTN"), Qt::LeftButton);
+    EXPECT_TRUE(piattaforma.box.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Percorso("annullato.png"))));
     const DialogoFile& dialogo = piattaforma.dialoghi.back().dialogo;
     EXPECT_EQ(dialogo.descrizione, "Portable Network Graphics");
     EXPECT_EQ(dialogo.modello, "*.png");

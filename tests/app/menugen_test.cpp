@@ -1,4 +1,5 @@
 // The main window driven offscreen through a scripted platform.
+#include "CartellaLetta.h"
 #include "ModelloGriglia.h"
 #include "PiattaformaFinta.h"
 #include "PiattaformaQt.h"
@@ -12,6 +13,7 @@
 #include "VistaGriglia.h"
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
+#include "lettori/RisultatiNodi.h"
 #include "testo/Avanzamento.h"
 #include "testo/Errore.h"
 #include "uscite/Esportazione.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -1203,6 +1206,109 @@ TEST_F(MenuGEN, RisultatiDeiNodiEIlNodoSenzaSemaforo)
     EXPECT_EQ(finestra.riepilogo().cella(10, 0), "F");
 }
 
+// "Salva Riepilogo" of node results as a workbook: after the summary, the report's sheet as the tool
+// writes it for the same list and nodes without signals, levels as letters, figures as numbers.
+TEST_F(MenuGEN, LaCartellaDeiNodiHaIlFoglioDelRapportoComeLoStrumento)
+{
+    const std::string lista = std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-nodi.att";
+    finta.risposteApri = {lista};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ApriRisultati_ACT")->trigger();
+    ASSERT_TRUE(finta.box.empty());
+    // Node 11 without signals, from the menu on one of its rows.
+    const Griglia& riepilogo = finestra.riepilogo();
+    int riga = 0;
+    while (riga < riepilogo.numeroRighe() && riepilogo.cella(1, riga) != "11")
+        ++riga;
+    ASSERT_EQ(riepilogo.intestazione(1), riepilogo_nodi::kNodo);
+    ASSERT_LT(riga, riepilogo.numeroRighe());
+    finestra.Riepilogo_TXT()->setCurrentIndex(finestra.Riepilogo_TXT()->model()->index(riga, 0));
+    finestra.Riepilogo_TXT()->findChild<QAction*>("NodoSenzaSemaforo_ACT")->trigger();
+    ASSERT_EQ(finestra.opzioniRun().nodiNonSemaforizzati, std::vector<std::string>{"11"});
+
+    const std::string file = Percorso("nodi.xlsx");
+    finta.risposteSalva = {file};
+    finta.tipiSalva = {1};
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    ASSERT_TRUE(finta.box.empty());
+    EXPECT_EQ(finta.lavori.back(), "Salvataggio in corso...");
+    const CartellaLetta salvata(file);
+    EXPECT_EQ(salvata.fogli(), (std::vector<std::string>{"Riepilogo", "Nodi"}));
+    const auto celle = salvata.celle("Nodi");
+    using Cella = CartellaLetta::Cella;
+    const std::vector<std::pair<const char*, Cella>> attese = {
+        {"A1", {false, "Nodo", "#0"}},     {"H1", {false, "LOS", "#0"}},
+        {"A2", {true, "10", "0"}},         {"C2", {false, "N da arco 1100", "#0"}},
+        {"D2", {false, "N-E", "#0"}},      {"E2", {false, "Semaforizzato", "#0"}},
+        {"F2", {true, "92.667", "0.000"}}, {"G2", {true, "49.444", "0.000"}},
+        {"H2", {false, "D", "#0"}},        {"J2", {true, "118.02", "0.000"}}};
+    for (const auto& [riferimento, cella] : attese)
+        EXPECT_EQ(celle.at(riferimento), cella) << riferimento;
+    // Every movement, approach and node: vehicles and delay numbers, the level a letter, node 11's
+    // by the thresholds without signals.
+    int righeNodo11 = 0;
+    for (int r = 2; celle.count("A" + std::to_string(r)) > 0; ++r) {
+        const std::string n = std::to_string(r);
+        EXPECT_TRUE(celle.at("F" + n).numero) << r;
+        if (celle.count("G" + n) == 0)
+            continue; // no vehicle, no delay
+        EXPECT_TRUE(celle.at("G" + n).numero) << r;
+        EXPECT_TRUE(celle.at("I" + n).numero && celle.at("J" + n).numero) << r;
+        const Cella& los = celle.at("H" + n);
+        EXPECT_FALSE(los.numero) << r;
+        EXPECT_TRUE(los.testo.size() == 1 && los.testo[0] >= 'A' && los.testo[0] <= 'F') << r;
+        if (celle.at("A" + n).testo == "11") {
+            ++righeNodo11;
+            EXPECT_EQ(celle.at("E" + n).testo, kNonSemaforizzato) << r;
+        }
+    }
+    EXPECT_GT(righeNodo11, 0);
+
+    // The tool, the same list and node: the same sheet, byte for byte.
+    const std::string dalloStrumento = Percorso("strumento.xlsx");
+    QProcess strumento;
+    strumento.start(MARVENTO_CLI,
+                    {"results", QString::fromStdString(lista), "--unsignalised", "11", "--decimal-separator",
+                     ",", "--workbook", QString::fromStdString(dalloStrumento)});
+    ASSERT_TRUE(strumento.waitForFinished(60000));
+    ASSERT_EQ(strumento.exitCode(), 0) << strumento.readAllStandardError().toStdString();
+    const CartellaLetta attesa(dalloStrumento);
+    EXPECT_EQ(attesa.fogli(), (std::vector<std::string>{"Tabella", "Riepilogo", "Nodi"}));
+    // The styles are numbered across each workbook: the cells are compared by their number formats.
+    EXPECT_EQ(salvata.celle("Nodi"), attesa.celle("Nodi"));
+    const std::string colonne = salvata.foglio("Nodi");
+    EXPECT_EQ(colonne.substr(0, colonne.find("<sheetData>")),
+              attesa.foglio("Nodi").substr(0, colonne.find("<sheetData>")));
+
+    // A cancelled save and a failed one leave the old file; the failure says why.
+    ScriviFile(file, "vecchio");
+    for (const double a : {0.0, 0.25}) {
+        finta.annullaA = a;
+        finta.risposteSalva = {file};
+        finta.tipiSalva = {1};
+        QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+        EXPECT_TRUE(finta.box.empty());
+        EXPECT_TRUE(LeggiFile(file) == "vecchio") << a;
+    }
+    finta.annullaA.reset();
+    finta.risposteSalva = {Percorso("manca/nodi.xlsx")};
+    finta.tipiSalva = {1};
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    ASSERT_EQ(finta.errori().size(), 1u);
+    EXPECT_NE(finta.errori()[0].find("Cannot create file"), std::string::npos) << finta.errori()[0];
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"nodi.xlsx", "strumento.xlsx"}));
+
+    // The summary of another list keeps its one sheet.
+    finta.box.clear();
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio-code.att"};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ApriRisultati_ACT")->trigger();
+    finta.risposteSalva = {file};
+    finta.tipiSalva = {1};
+    QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton);
+    EXPECT_TRUE(finta.box.empty());
+    EXPECT_EQ(CartellaLetta(file).fogli(), std::vector<std::string>{"Riepilogo"});
+}
+
 TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
 {
     auto* confronta = finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaRilievi_ACT");
@@ -1330,6 +1436,67 @@ TEST_F(MenuGEN, ConfrontoConIRilieviDalMenuDelRiepilogo)
     finta.box.clear();
     grafico->trigger();
     EXPECT_EQ(finta.messaggi().size(), 1u);
+}
+
+// The comparison's saves, the summary with its criteria and the chart's image, are long jobs as the
+// grids' are: cancelled, before or after the work, they leave the old file.
+TEST_F(MenuGEN, ISalvataggiDelConfrontoSiAnnullanoComeGliAltri)
+{
+    finta.risposteApri = {std::string(MARVENTO_EXAMPLES_DIR) + "/esempio.mes"};
+    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+    const std::string rilievi = Percorso("rilievi.csv");
+    ScriviFile(rilievi, "Misura;da;a;Veicoli;Vel\r\n1;0;300;60;85,0\r\n2;;;400;60\r\n");
+    finta.risposteApri = {rilievi};
+    finestra.Riepilogo_TXT()->findChild<QAction*>("ConfrontaRilievi_ACT")->trigger();
+    finestra.Riepilogo_TXT()->findChild<QAction*>("GraficoRilievi_ACT")->trigger();
+    ASSERT_NE(finestra.Confronto(), nullptr);
+    ASSERT_TRUE(finta.errori().empty()) << finta.errori()[0];
+
+    const struct
+    {
+        const char* nome;
+        int tipo;
+        std::vector<double> annulli; // the shares of the progress where "Annulla" is pressed
+        std::function<void()> salva;
+    } casi[] = {
+        {"riepilogo.txt",
+         0,
+         {0.0},
+         [&] { QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton); }},
+        {"riepilogo.xlsx",
+         1,
+         {0.0, 0.25},
+         [&] { QTest::mouseClick(Bottone("SalvaRiepilogo_BTN"), Qt::LeftButton); }},
+        // The image reports no progress: pressed while it is encoded.
+        {"grafico.png",
+         0,
+         {0.0},
+         [&] { QTest::mouseClick(finestra.Confronto()->Salva_BTN(), Qt::LeftButton); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::string file = Percorso(caso.nome);
+        ScriviFile(file, "vecchio");
+        for (const double a : caso.annulli) {
+            finta.lavori.clear();
+            finta.box.clear();
+            finta.annullaA = a;
+            finta.risposteSalva = {file};
+            finta.tipiSalva = {caso.tipo};
+            caso.salva();
+            EXPECT_EQ(finta.lavori, std::vector<std::string>{"Salvataggio in corso..."});
+            EXPECT_TRUE(finta.box.empty());
+            EXPECT_TRUE(LeggiFile(file) == "vecchio") << a;
+        }
+        finta.annullaA.reset();
+        finta.risposteSalva = {file};
+        finta.tipiSalva = {caso.tipo};
+        caso.salva();
+        EXPECT_TRUE(finta.box.empty());
+        EXPECT_NE(LeggiFile(file), "vecchio");
+    }
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"grafico.png", "riepilogo.txt", "riepilogo.xlsx", "rilievi.csv"}));
 }
 
 // Scenarios from the summary's menu: one dialog per scenario until a cancel; the comparison in the

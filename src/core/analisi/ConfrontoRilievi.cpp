@@ -4,6 +4,7 @@
 
 #include "lettori/ImportaArchi.h"
 #include "lettori/ImportaVelocita.h"
+#include "testo/Avanzamento.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 #include "uscite/CartellaExcel.h"
@@ -798,8 +799,13 @@ void ScriviRiepilogoConfronto(const Griglia& riepilogo, const Griglia& criteri, 
     if (cartella)
         ScriviCartellaExcel({{"Riepilogo", riepilogo}, {"Criteri", criteri}, {"Casi", casi}}, percorso,
                             separatore);
-    else
-        ScriviFileIntero(percorso, TestoTabulato(riepilogo) + "\r\n" + TestoTabulato(criteri));
+    else {
+        const std::string byte = TestoTabulato(riepilogo) + "\r\n" + TestoTabulato(criteri);
+        // The text is made in memory without reports: a cancel meanwhile is honoured before the file is
+        // touched.
+        ControllaAnnullato();
+        ScriviFileIntero(percorso, byte);
+    }
 }
 
 namespace {

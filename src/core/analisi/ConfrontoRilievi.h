@@ -126,7 +126,8 @@ Griglia GrigliaCasi(const EsitoConfronto& esito, const CriteriConfronto& criteri
 Griglia GrigliaCriteri(const EsitoConfronto& esito, char separatore);
 
 // The summary of a comparison saved: a workbook (cartella) holds the sheets "Riepilogo", "Criteri" and
-// "Casi"; a tab-delimited text the summary, an empty line and the criteria. Fails as the export does.
+// "Casi"; a tab-delimited text the summary, an empty line and the criteria. Fails as the export does;
+// a cancel of the job (Annullato) leaves the old file.
 void ScriviRiepilogoConfronto(const Griglia& riepilogo, const Griglia& criteri, const Griglia& casi,
                               const std::string& percorso, bool cartella, char separatore);
 

@@ -91,4 +91,12 @@ Griglia RapportoNodi(const Griglia& riepilogo)
     return rapporto;
 }
 
+void ScriviCartellaNodi(std::vector<FoglioExcel> fogli, const Griglia& riepilogo, const std::string& percorso,
+                        char separatore)
+{
+    const Griglia rapporto = RapportoNodi(riepilogo);
+    fogli.push_back({kFoglioRapportoNodi, rapporto});
+    ScriviCartellaExcel(fogli, percorso, separatore);
+}
+
 } // namespace marvento
