@@ -85,9 +85,11 @@ std::string Lunghezza(std::string_view riga, const ParoleArchi& parole, char sep
 std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore)
 {
     std::size_t scritti = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (riga[i] != ' ')
-            riga[scritti++] = riga[i] == '.' ? separatore : riga[i];
+    for (std::size_t i = 0; i < n; ++i) { // every byte written, a blank then overwritten: no branch
+        const char c = riga[i];
+        riga[scritti] = c == '.' ? separatore : c;
+        scritti += c != ' ' ? 1 : 0;
+    }
     if (scritti > 0 && riga[scritti - 1] == ';')
         --scritti;
     return scritti;

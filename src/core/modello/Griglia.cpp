@@ -174,17 +174,51 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
 
 void Griglia::testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const
 {
-    testi.assign(static_cast<std::size_t>(std::max(fine - prima, 0)), std::string_view());
-    if (colonna < 0 || colonna >= numeroColonne())
-        return;
-    const Colonna& c = colonne_[static_cast<std::size_t>(colonna)];
-    if (c.righeUguali > 0) {
-        for (int r = std::max(prima, 0); r < std::min(fine, c.righeUguali); ++r)
-            testi[static_cast<std::size_t>(r - prima)] = c.uguale;
+    testi.resize(static_cast<std::size_t>(std::max(fine - prima, 0)));
+    if (colonna < 0 || colonna >= numeroColonne()) {
+        std::fill(testi.begin(), testi.end(), std::string_view());
         return;
     }
-    for (int r = std::max(prima, 0); r < std::min(fine, c.righe()); ++r)
-        testi[static_cast<std::size_t>(r - prima)] = c.testo(r);
+    colonne_[static_cast<std::size_t>(colonna)].testi(prima, fine, testi.data(), 1);
+}
+
+void Griglia::testiRighe(int prima, int fine, std::string_view* dove) const
+{
+    const std::size_t colonne = colonne_.size();
+    for (std::size_t c = 0; c < colonne; ++c) {
+        // The next column's places fetched meanwhile: each column's are elsewhere in memory.
+        if (c + 1 < colonne) {
+            const Colonna& prossima = colonne_[c + 1];
+            if (prima >= 0 && prima < prossima.righe()) {
+                __builtin_prefetch(prossima.lunghezze.data() + prima);
+                __builtin_prefetch(prossima.inizi.data() + prima);
+            }
+        }
+        colonne_[c].testi(prima, fine, dove + c, colonne);
+    }
+}
+
+void Griglia::Colonna::testi(int prima, int fine, std::string_view* dove, std::size_t passo) const
+{
+    const auto posto = [&](int r) -> std::string_view& { return dove[static_cast<std::size_t>(r - prima) * passo]; };
+    const int scritte = righeUguali > 0 ? righeUguali : righe();
+    for (int r = prima; r < std::min(fine, 0); ++r)
+        posto(r) = {};
+    for (int r = std::max(scritte, prima); r < fine; ++r)
+        posto(r) = {};
+    if (righeUguali > 0) {
+        for (int r = std::max(prima, 0); r < std::min(fine, righeUguali); ++r)
+            posto(r) = uguale;
+        return;
+    }
+    // A column of one block from its start, as an import leaves it, finds its texts without a search.
+    const char* const blocco = basi.size() == 1 ? blocchi.front().dati.get() : nullptr;
+    for (int r = std::max(prima, 0); r < std::min(fine, scritte); ++r) {
+        const std::uint32_t inizio = inizi[static_cast<std::size_t>(r)];
+        const std::uint8_t n = lunghezze[static_cast<std::size_t>(r)];
+        const char* testo = blocco && !(inizio & kPropria) ? blocco + inizio : indirizzo(inizio);
+        posto(r) = std::string_view(testo, n == kLunga ? lunghe.at(r) : n);
+    }
 }
 
 void Griglia::Colonna::contaRiga(std::uint32_t inizio, std::size_t n)

@@ -69,6 +69,10 @@ class Griglia
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
     // read cell by cell costs more. The views stay valid until the grid changes.
     void testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const;
+    // The texts of rows prima..fine-1 (within the grid) of every column, set out row after row: row
+    // prima + i, column c in dove[i * numeroColonne() + c]. One pass down each column, as an export
+    // of a block of lines wants them.
+    void testiRighe(int prima, int fine, std::string_view* dove) const;
     // Fails with "Column index, %d, out of bounds" (tested first) or "Row index, %d, out of bounds",
     // and with "Too much text in one grid column" beyond 2 GB of text of its own in a column; a failed write
     // changes nothing. Writing the rows of a column in order, as an import does, costs the text.
@@ -134,6 +138,8 @@ class Griglia
                 return {};
             return std::string_view(indirizzo(inizi[static_cast<std::size_t>(riga)]), lunghezza(riga));
         }
+        // The texts of rows prima..fine-1 into dove[0], dove[passo], ...; empty outside the column.
+        void testi(int prima, int fine, std::string_view* dove, std::size_t passo) const;
         // Counts in the next row, of n bytes that start at inizio.
         void contaRiga(std::uint32_t inizio, std::size_t n);
         // The next row, its text copied into propri; the caller has checked the room.

@@ -105,10 +105,9 @@ class FileTemporaneo
 namespace {
 
 // Appends the lines of rows prima..fine-1 (the header line first when conIntestazione): TAB between
-// fields, CR LF after every line, in the system's code page. The cells are kept column by column:
-// each column's texts of the block are found in one pass down it and set out row by row, then
-// every line is sized once and its texts copied into place (a row read cell by cell would visit
-// every column's memory for each row).
+// fields, CR LF after every line, in the system's code page. The block's texts are set out row by
+// row first (Griglia::testiRighe: a row read cell by cell would visit every column's memory for
+// each row), then every line is sized once and its texts copied into place.
 void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestazione, std::string& byte)
 {
     const std::size_t colonne = static_cast<std::size_t>(griglia.numeroColonne());
@@ -117,15 +116,10 @@ void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestaz
     if (colonne == 0)
         return;
     std::vector<std::string_view> tutti(righe * colonne); // row by row
-    std::vector<std::string_view> testi;
-    const std::size_t salto = conIntestazione ? 1 : 0;
-    for (std::size_t c = 0; c < colonne; ++c) {
-        if (conIntestazione)
+    if (conIntestazione)
+        for (std::size_t c = 0; c < colonne; ++c)
             tutti[c] = griglia.intestazione(static_cast<int>(c));
-        griglia.testiColonna(static_cast<int>(c), prima, fine, testi);
-        for (std::size_t r = 0; r < testi.size(); ++r)
-            tutti[(r + salto) * colonne + c] = testi[r];
-    }
+    griglia.testiRighe(prima, fine, tutti.data() + (conIntestazione ? colonne : 0));
     for (std::size_t r = 0; r < righe; ++r) {
         const std::string_view* linea = tutti.data() + r * colonne;
         std::size_t n = colonne + 1; // n - 1 TABs and a CR LF
