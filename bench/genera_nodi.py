@@ -107,9 +107,8 @@ def nodi(args, out):
                 out.write(";".join(celle) + "\n")
                 chiave = ("%d-%d" % (da, a), str(numero), nome, "Total", "", "")
                 per_chiave.setdefault(chiave, []).append([s[0]] + medie + [s[4], s[5]])
-    if args.aggregati:
-        for riga in aggregati(per_chiave, 1, 6):
-            out.write(riga + "\n")
+    for riga in aggregati(per_chiave, 1, 6):
+        out.write(riga + "\n")
 
 
 def code(args, out):
@@ -133,10 +132,9 @@ def code(args, out):
                 celle += ["" if x is None else ("%d" % x if k == 2 else "%.2f" % x) for k, x in enumerate(figure)]
                 out.write(";".join(celle) + "\n")
                 per_chiave.setdefault(("%d-%d" % (da, a), str(c)), []).append([figure[2]] + figure[:2])
-    if args.aggregati:
-        for riga in aggregati(per_chiave, 0, 3):
-            celle = riga.split(";")
-            out.write(";".join(celle[:3] + celle[4:] + celle[3:4]) + "\n")
+    for riga in aggregati(per_chiave, 0, 3):
+        celle = riga.split(";")
+        out.write(";".join(celle[:3] + celle[4:] + celle[3:4]) + "\n")
 
 
 def rete(args, out):
@@ -166,13 +164,12 @@ def rete(args, out):
             celle += ["%d" % x if k in (9, 10, 12) else "%.2f" % x for k, x in enumerate(figure)]
             out.write(";".join(celle) + "\n")
             per_chiave.setdefault(("%d-%d" % (da, a),), []).append(figure)
-    if args.aggregati:
-        for nome, f in (("AVG", statistics.mean), ("STDDEV", statistics.stdev), ("MIN", min), ("MAX", max)):
-            for chiave, valori in per_chiave.items():
-                if nome == "STDDEV" and len(valori) < 2:
-                    continue
-                celle = [nome, chiave[0]] + ["%.2f" % f([v[k] for v in valori]) for k in range(13)]
-                out.write(";".join(celle) + "\n")
+    for nome, f in (("AVG", statistics.mean), ("STDDEV", statistics.stdev), ("MIN", min), ("MAX", max)):
+        for chiave, valori in per_chiave.items():
+            # one run: the simulator writes STDDEV's rows all the same, with empty cells
+            vuote = nome == "STDDEV" and len(valori) < 2
+            celle = [nome, chiave[0]] + ["" if vuote else "%.2f" % f([v[k] for v in valori]) for k in range(13)]
+            out.write(";".join(celle) + "\n")
 
 
 def main():
@@ -185,12 +182,10 @@ def main():
     p.add_argument("--contatori", type=int, default=4)
     p.add_argument("--mb", type=float, help="nodes: as many nodes as make about this many megabytes")
     p.add_argument("--seed", type=int, default=1)
-    p.add_argument("--senza-aggregati", dest="aggregati", action="store_false")
     args = p.parse_args()
     if args.mb and args.tabella == "nodi":
         # About 98 bytes a row, 12 movements and a total per node, the runs' rows and the aggregates'.
-        aggregati = 4 if args.aggregati else 0
-        args.nodi = max(1, int(args.mb * 1e6 / (98 * 13 * args.intervalli * (args.runs + aggregati))))
+        args.nodi = max(1, int(args.mb * 1e6 / (98 * 13 * args.intervalli * (args.runs + 4))))
     with open(args.uscita, "w", encoding="cp1252", newline="\r\n") as out:
         {"nodi": nodi, "code": code, "rete": rete}[args.tabella](args, out)
 

@@ -108,6 +108,7 @@ int ComandoChart(const QStringList& argomenti)
         return *uscita;
     return EseguiRiportando([&] {
         Griglie griglie = ImportaFile(opzioni.file, std::nullopt, opzioni.separatore);
+        StampaNota(griglie);
         const Griglia& tabella = griglie.tabella;
 
         const ListeDiagramma liste = RiempiListe(tabella, griglie.riepilogo, griglie.righe);

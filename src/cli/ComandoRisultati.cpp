@@ -68,8 +68,7 @@ int ComandoRisultati(const QStringList& argomenti)
         // The list's table tells its reader, as for a drop.
         const FileDaImportare file = Riconosci(opzioni.file, std::nullopt);
         const Griglie griglie = Importa(file, opzioni.separatore, opzioni.run);
-        if (!griglie.nota.empty())
-            StampaMessaggio(griglie.nota + ".");
+        StampaNota(griglie);
         if (!opzioni.cartella.empty() && file.formato->tipo == TipoFile::Nodi)
             ScriviUsciteNodi(opzioni, griglie);
         else

@@ -65,6 +65,7 @@ int ComandoRsz(const QStringList& argomenti)
         ConAvanzamento(opzioni.avanzamento, "importazione", [&] {
             griglie = ImportaFile(opzioni.file, TipoFile::Archi, opzioni.separatore, opzioni.run);
         });
+        StampaNota(griglie);
         ScriviLunghezzeReali(griglie.riepilogo, *lunghezzeReali);
         CorreggiTempi(griglie.riepilogo, opzioni.separatore, StampaMessaggio,
                       NomiDelleSezioni(griglie.righe, griglie.numeroRun > 1, griglie.celleVuoteSenzaVeicoli));

@@ -80,6 +80,7 @@ int ComandoRuns(const QStringList& argomenti)
         const FileDaImportare daImportare = Riconosci(percorsi, std::nullopt);
         opzioniRun.soloRiepiloghi = true;
         const Griglie griglie = Importa(daImportare, separatore, opzioniRun);
+        StampaNota(griglie);
         if (griglie.numeroRun < 2)
             throw Errore("La lista ha un solo run: le statistiche tra i run ne vogliono almeno due.");
         const Griglia statistiche = TabellaStatisticheRun(griglie, daImportare.formato->tipo);

@@ -203,6 +203,7 @@ int ComandoValida(const QStringList& argomenti)
     return EseguiRiportando([&] {
         const FileDaImportare file = Riconosci(opzioni.file, std::nullopt);
         const Griglie griglie = Importa(file, opzioni.separatore, opzioni.run);
+        StampaNota(griglie);
         const Rilievi rilievi = LeggiRilievi(opzioni.rilievi);
         const EsitoConfronto esito = ConfrontaRilievi(griglie.tabella, griglie.riepilogo, griglie.righe,
                                                       griglie.riepilogo.numeroColonne(), file.formato->tipo,

@@ -350,6 +350,7 @@ void ImportaEScrivi(const OpzioniImportazione& opzioni, TipoFile tipo)
     Griglie griglie;
     ConAvanzamento(opzioni.avanzamento, "importazione",
                    [&] { griglie = ImportaFile(opzioni.file, tipo, opzioni.separatore, opzioni.run); });
+    StampaNota(griglie);
     ConAvanzamento(opzioni.avanzamento && (!opzioni.dettaglio.empty() || !opzioni.riepilogo.empty() ||
                                            !opzioni.cartella.empty()),
                    "salvataggio", [&] { ScriviUscite(opzioni, griglie, tipo); });
@@ -446,6 +447,12 @@ std::optional<int> LeggiDimensione(const QCommandLineParser& parser, QSize& dime
 void StampaMessaggio(const std::string& messaggio)
 {
     std::cerr << messaggio << '\n' << std::flush;
+}
+
+void StampaNota(const Griglie& griglie)
+{
+    if (!griglie.nota.empty())
+        StampaMessaggio(griglie.nota + ".");
 }
 
 int EseguiRiportando(const std::function<void()>& lavoro)

@@ -116,6 +116,10 @@ void StampaTabella(const Griglia& griglia);
 // One line on stderr.
 void StampaMessaggio(const std::string& messaggio);
 
+// What the user must know about an import's figures (Griglie::nota, as the window shows it), when
+// there is something, as a line on stderr.
+void StampaNota(const Griglie& griglie);
+
 // --size WxH of a chart, predefinita as its default in the help.
 void AggiungiDimensione(QCommandLineParser& parser, const char* predefinita);
 

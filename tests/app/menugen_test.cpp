@@ -1,4 +1,5 @@
 // The main window driven offscreen through a scripted platform.
+#include "../core/ListeProva.h"
 #include "CartellaLetta.h"
 #include "ModelloGriglia.h"
 #include "PiattaformaFinta.h"
@@ -823,6 +824,14 @@ TEST_F(MenuGEN, UnImportazioneFallitaLasciaLeGriglieComErano)
         {"tagliata.att", "ApriFile_Archi",
          "$VISION\r\n$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;VEHICLETRAVELTIMEMEASUREMENT;"
          "VEHS(ALL);TRAVTM(ALL)\r\n1;0-900;1;5;50.00\r\n1;0-900;2;5;5\r\n1;900-1800;1;5;50.00\r\n1;900-18"},
+        // Cut at a line's end: whole rows, but the simulator's aggregate rows after the runs are missing.
+        {"fine-riga.att", "ApriFile_Archi",
+         "$VISION\r\n$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;VEHICLETRAVELTIMEMEASUREMENT;"
+         "VEHS(ALL);TRAVTM(ALL)\r\n1;0-900;1;5;50.00\r\n1;0-900;2;5;45.00\r\n"},
+        {"aggregati-corti.att", "ApriFile_Archi",
+         "$VISION\r\n$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;VEHICLETRAVELTIMEMEASUREMENT;"
+         "VEHS(ALL);TRAVTM(ALL)\r\n1;0-900;1;5;50.00\r\n1;0-900;2;5;45.00\r\nAVG;0-900;1;5;50.00\r\n"
+         "AVG;0-900;2;5;45.00\r\nSTDDEV;0-900;1;;\r\nSTDDEV;0-900;2;;\r\nMIN;0-900;1;5;50.00\r\n"},
         {"tempo.rsz", "ApriFile_Archi",
          "\r\n\r\n\r\n\r\n\r\n\r\n\r\nNum.   1 (A): Distanza  512.3 m\r\n\r\nIntervallo;  "
          "TdP;#Veic.;\r\n;\r\n;\r\n;\r\n"
@@ -1161,11 +1170,12 @@ TEST_F(MenuGEN, RisultatiDeiNodiEIlNodoSenzaSemaforo)
     ASSERT_EQ(finta.messaggi().size(), 1u);
 
     const std::string lista = Percorso("nodi.att");
-    ScriviFile(lista, "$VISION\r\n* Table: Node Results\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;"
-                      "MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;MOVEMENT\\FROMLINK;MOVEMENT\\TOLINK;"
-                      "VEHS(ALL);VEHDELAY(ALL)\r\n"
-                      "1;0-900;12;S-W;18;6;10;18.00\r\n1;0-900;12;Total;;;10;18.00\r\n"
-                      "1;0-900;15;N-S;40;41;10;30.00\r\n1;0-900;15;Total;;;10;30.00\r\n");
+    ScriviFile(lista, prova::ConAggregati(
+                          "$VISION\r\n* Table: Node Results\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;"
+                          "MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;MOVEMENT\\FROMLINK;MOVEMENT\\TOLINK;"
+                          "VEHS(ALL);VEHDELAY(ALL)\r\n"
+                          "1;0-900;12;S-W;18;6;10;18.00\r\n1;0-900;12;Total;;;10;18.00\r\n"
+                          "1;0-900;15;N-S;40;41;10;30.00\r\n1;0-900;15;Total;;;10;30.00\r\n"));
     finta.risposteApri = {lista};
     apri->trigger();
     ASSERT_TRUE(finta.errori().empty()) << finta.errori().front();
@@ -1196,10 +1206,21 @@ TEST_F(MenuGEN, RisultatiDeiNodiEIlNodoSenzaSemaforo)
     EXPECT_TRUE(finta.errori().empty());
     EXPECT_EQ(finta.messaggi().size(), 2u);
     EXPECT_EQ(finestra.riepilogo().cella(1, 0), "4,500");
+    // So does one of travel times, opened as its table says.
+    const std::string tempi = Percorso("tempi-medie.att");
+    ScriviFile(tempi, "$VISION\r\n$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;"
+                      "VEHICLETRAVELTIMEMEASUREMENT;VEHS(ALL);TRAVTM(ALL)\r\nAVG;0-900;3;12;45.50\r\n");
+    finestra.ApriFile(tempi);
+    EXPECT_TRUE(finta.errori().empty());
+    ASSERT_EQ(finta.messaggi().size(), 3u);
+    EXPECT_EQ(finta.messaggi().back(), finta.messaggi()[1]);
+    EXPECT_EQ(finestra.riepilogo().cella(2, 0), "45,500");
 
     // A drop or the start-up file take a node list by its table too.
-    ScriviFile(lista, "$VISION\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;"
-                      "VEHS(ALL);VEHDELAY(ALL)\r\n1;0-900;7;Total;4;81.00\r\n");
+    ScriviFile(lista,
+               prova::ConAggregati(
+                   "$VISION\r\n$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;"
+                   "VEHS(ALL);VEHDELAY(ALL)\r\n1;0-900;7;Total;4;81.00\r\n"));
     finestra.ApriFile(lista);
     EXPECT_TRUE(finta.errori().empty());
     EXPECT_EQ(finestra.riepilogo().cella(0, 0), "7 Total");
@@ -1583,7 +1604,7 @@ TEST_F(MenuGEN, AndamentoDegliScenariDalMenuDelRiepilogo)
         for (int run = 0; run < 3; ++run)
             testo += std::to_string(run + 1) + ";0-5400;8;100;" + valori[run].toStdString() + "\n";
         liste.push_back(Percorso(liste.empty() ? "esistente.att" : "progetto.att"));
-        ScriviFile(liste.back(), testo);
+        ScriviFile(liste.back(), prova::ConAggregati(testo));
     }
     finta.box.clear();
     finta.risposteApri = {liste[0], liste[1], ""};

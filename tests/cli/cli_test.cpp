@@ -5,6 +5,7 @@
 #include "ingresso/Importazione.h"
 #include "lettori/ImportaArchi.h"
 #include "lettori/ImportaVelocita.h"
+#include "lettori/ScansioneLista.h"
 #include "modello/Griglia.h"
 #include "testo/Errore.h"
 #include "testo/Testo.h"
@@ -455,11 +456,9 @@ TEST_F(Cli, ListeDiRisultatiInOgniComando)
     std::string unRun;
     std::istringstream righe(Leggi(velocita));
     for (std::string riga; std::getline(righe, riga);) {
-        // The header, the comments and run 1: no other run's row nor the simulator's aggregates.
+        // The header, the comments, run 1 and the simulator's aggregates after it: no other run's row.
         const std::string primo = riga.substr(0, riga.find(';'));
-        const bool altro = primo == "2" || primo == "3" || primo == "AVG" || primo == "STDDEV" ||
-                           primo == "MIN" || primo == "MAX";
-        if (!altro)
+        if (primo != "2" && primo != "3")
             unRun += riga + "\n";
     }
     const fs::path lista = Scrivi("un-run.att", unRun);
@@ -499,6 +498,43 @@ TEST_F(Cli, ListeDiRisultatiInOgniComando)
         EXPECT_NE(UltimaRiga(rifiutato.err).find(messaggio), std::string::npos) << rifiutato.err;
         EXPECT_FALSE(fs::exists(Percorso("d.txt")));
         EXPECT_FALSE(fs::exists(Percorso("s.txt")));
+    }
+}
+
+// A list of the simulator's means only, of either table: read as one run from its AVG rows, and every
+// command that reads it says so on stderr.
+TEST_F(Cli, SoloLeMedieDelSimulatoreDetteDaOgniComando)
+{
+    const fs::path tempi =
+        Scrivi("tempi-medie.att", "$VISION\n$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;"
+                                  "VEHICLETRAVELTIMEMEASUREMENT;VEHS(ALL);TRAVTM(ALL);DISTTRAV(ALL)\n"
+                                  "AVG;0-900;3;12;45.50;500.00\nAVG;900-1800;3;4;49.50;500.00\n");
+    const fs::path velocita =
+        Scrivi("velocita-medie.att", "$VISION\n$DATACOLLECTIONMEASUREMENTEVALUATION:SIMRUN;TIMEINT;"
+                                     "DATACOLLECTIONMEASUREMENT;VEHS(ALL);SPEEDAVGARITH(ALL)\n"
+                                     "AVG;0-900;8;30;42.00\n");
+    const std::string nota = std::string(kNotaSoloMedie) + ".";
+    struct Caso
+    {
+        std::string argomenti;
+        int uscita;
+        const char* figura; // in the summary printed
+    };
+    const Caso casi[] = {
+        {"rsz " + Q(tempi), 0, "46.500"}, // (12 * 45.5 + 4 * 49.5) / 16
+        {"rsz " + Q(tempi) + " --real-lengths \"600\"", 0, "46.500"},
+        {"mes " + Q(velocita), 0, "42.000"},
+        {"results " + Q(velocita), 0, "42.000"},
+        {"chart " + Q(tempi) + " --item 3 --parameter \"TdP [s]\" --png " + Q(Percorso("g.png")), 0, ""},
+        // No statistics over one run: the note tells why.
+        {"runs " + Q(tempi), 1, ""},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.argomenti);
+        const Esito e = Esegui(caso.argomenti + " --decimal-separator .");
+        EXPECT_EQ(e.uscita, caso.uscita) << e.err;
+        EXPECT_NE(e.err.find(nota), std::string::npos) << e.err;
+        EXPECT_NE(e.out.find(caso.figura), std::string::npos) << e.out;
     }
 }
 

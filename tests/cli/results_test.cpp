@@ -1,5 +1,7 @@
 // marvento-cli results end to end: the examples of the three tables read whole, a node list written
 // here for the control of the nodes, the workbook's report sheet and the failures.
+#include "../core/ListeProva.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -89,13 +91,14 @@ class Risultati : public ::testing::Test
     fs::path cartella_;
 };
 
-const std::string kNodi = "$VISION\n* Table: Node Results\n*\n"
-                          "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;"
-                          "MOVEMENT\\FROMLINK;MOVEMENT\\TOLINK;VEHS(ALL);VEHDELAY(ALL)\n"
-                          "1;0-900;12;S-W;18;6;10;40.00\n1;0-900;12;Total;;;10;40.00\n"
-                          "1;0-900;15;N-S;40;41;10;12.00\n1;0-900;15;Total;;;10;12.00\n"
-                          "2;0-900;12;S-W;18;6;30;60.00\n2;0-900;12;Total;;;30;60.00\n"
-                          "2;0-900;15;N-S;40;41;10;18.00\n2;0-900;15;Total;;;10;18.00\n";
+const std::string kRunNodi = "$VISION\n* Table: Node Results\n*\n"
+                             "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\\NO;MOVEMENT\\DIRECTION;"
+                             "MOVEMENT\\FROMLINK;MOVEMENT\\TOLINK;VEHS(ALL);VEHDELAY(ALL)\n"
+                             "1;0-900;12;S-W;18;6;10;40.00\n1;0-900;12;Total;;;10;40.00\n"
+                             "1;0-900;15;N-S;40;41;10;12.00\n1;0-900;15;Total;;;10;12.00\n"
+                             "2;0-900;12;S-W;18;6;30;60.00\n2;0-900;12;Total;;;30;60.00\n"
+                             "2;0-900;15;N-S;40;41;10;18.00\n2;0-900;15;Total;;;10;18.00\n";
+const std::string kNodi = marvento::prova::ConAggregati(kRunNodi);
 
 TEST_F(Risultati, IdentitaInCelleProprieELivelloDiServizioConINodiSenzaSemaforo)
 {
@@ -171,10 +174,21 @@ TEST_F(Risultati, ErroriSenzaFileScritti)
         int codice;
         const char* messaggio;
     };
-    const std::string tagliata = File("tagliata.att", kNodi.substr(0, kNodi.size() - 12));
+    const std::string tagliata = File("tagliata.att", kRunNodi.substr(0, kRunNodi.size() - 12));
+    // Cut at a line's end: after the runs, or in the last aggregate's rows.
+    const std::string senzaAggregati = File("senza-aggregati.att", kRunNodi);
+    const std::string aggregatiCorti = File("aggregati-corti.att", kNodi.substr(0, kNodi.rfind("MAX;")));
     const std::string altra = File("altra.att", "$VISION\n$SIMULATIONRUN:NO;SEED\n1;42\n");
     const Caso casi[] = {
         {{tagliata, "--summary", Percorso("r.txt")}, 1, "La riga 12 ha 4 celle invece delle 8"},
+        {{senzaAggregati, "--summary", Percorso("r.txt")},
+         1,
+         "La lista finisce alla riga 12 senza le righe AVG, STDDEV, MIN e MAX, che il simulatore scrive dopo "
+         "i run: la lista e' tagliata"},
+        {{aggregatiCorti, "--summary", Percorso("r.txt")},
+         1,
+         "La lista finisce alla riga 27 con 3 righe MAX invece di 4, quante ne ha un run: la lista e' "
+         "tagliata"},
         {{altra, "--summary", Percorso("r.txt")}, 1, "\"SIMULATIONRUN\" (riga 2), che Marvento non legge"},
         {{File("a.att", kNodi), "--unsignalised", "12,x"}, 2, "non e' il numero di un nodo"},
         {{File("b.att", kNodi), File("c.att", kNodi)}, 2, "una lista sola"},

@@ -1,4 +1,6 @@
 // marvento-cli runs end to end, on small run files written here.
+#include "../core/ListeProva.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -466,7 +468,7 @@ std::string ListaNodi(const std::vector<MovimentoDato>& movimenti)
             }
         }
     }
-    return testo;
+    return marvento::prova::ConAggregati(testo);
 }
 
 // compare on node results: rows matched by what they are in the network (the project's second
@@ -537,7 +539,7 @@ TEST_F(Runs, CompareQueueResults)
         for (std::size_t run = 0; run < 3; ++run)
             testo += std::to_string(run + 1) + ";0-900;1;" + uno[run] + ";50\n" + std::to_string(run + 1) +
                      ";0-900;2;" + due[run] + ";30\n";
-        return File(nome, testo);
+        return File(nome, marvento::prova::ConAggregati(testo));
     };
     const std::string uscita = (cartella_ / "code.txt").string();
     const Esito esito =

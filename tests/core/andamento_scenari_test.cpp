@@ -1,6 +1,8 @@
 #include "analisi/AndamentoScenari.h"
 #include "testo/Errore.h"
 
+#include "ListeProva.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@ using namespace marvento;
 namespace fs = std::filesystem;
 
 namespace {
+
+using prova::ConAggregati;
 
 // A travel-time list: per run, interval and section its vehicles and travel time ("" for none).
 struct Riga
@@ -34,7 +38,7 @@ Scenario Lista(const std::string& nome, const std::vector<Riga>& righe)
                  std::to_string(r.sezione) + ";" + std::to_string(r.veicoli) + ";" + r.tempo + ";" +
                  (r.veicoli > 0 ? "500.00" : "") + "\n";
     const fs::path percorso = fs::temp_directory_path() / ("andamento-" + nome + ".att");
-    std::ofstream(percorso, std::ios::binary) << testo;
+    std::ofstream(percorso, std::ios::binary) << ConAggregati(testo);
     Scenario scenario = LeggiScenario(nome, {percorso.string()}, ',');
     fs::remove(percorso);
     return scenario;

@@ -6,6 +6,7 @@
 #include "uscite/Diagramma.h"
 #include "uscite/Grafico.h"
 
+#include "ListeProva.h"
 #include "RigheGriglia.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +40,15 @@ const std::string kColonneTempi =
 
 // Two sections numbered 1017 and 1018, two intervals written out of order; 1018 counted no
 // vehicle in the first, and its length comes from the second.
-const std::string kTempi = kTestaTempi + kColonneTempi +
-                           "1;900-1800;1017;Via Roma nord ;31;61.40;1487.74\n"
-                           "1;0-900;1017;Via Roma nord ;20;56.12;1487.74\n"
-                           "1;0-900;1018;Via Roma sud;0;;\n"
-                           "1;900-1800;1018;Via Roma sud;10;70.00;900.50\n"
-                           "AVG;0-900;1017;Via Roma nord ;22;57.51;1487.74\n"
-                           "STDDEV;0-900;1017;Via Roma nord ;;;\n";
+const std::string kTempi = ConAggregati(kTestaTempi + kColonneTempi +
+                                        "1;900-1800;1017;Via Roma nord ;31;61.40;1487.74\n"
+                                        "1;0-900;1017;Via Roma nord ;20;56.12;1487.74\n"
+                                        "1;0-900;1018;Via Roma sud;0;;\n"
+                                        "1;900-1800;1018;Via Roma sud;10;70.00;900.50\n");
 
 // Two runs of two measurements (5 and 7), columns in an order of their own, no description lines,
 // a harmonic mean and a vehicle class; a short last interval.
-const std::string kVelocita =
+const std::string kVelocita = ConAggregati(
     "$VISION\n* Table: Data Collection Results\n*\n"
     "$DATACOLLECTIONMEASUREMENTEVALUATION:VEHS(ALL);SPEEDAVGHARM(ALL);TIMEINT;DATACOLLECTIONMEASUREMENT;"
     "SIMRUN;"
@@ -57,8 +56,7 @@ const std::string kVelocita =
     "10;48.00;0-900;5;1;50.00;9\n0;;0-900;7;1;;0\n30;59.00;900-1801;5;1;60.00;25\n4;20.00;900-1801;7;1;30.00;"
     "4\n"
     "20;40.00;0-900;5;2;40.00;20\n6;20.00;0-900;7;2;20.00;5\n20;70.00;900-1801;5;2;70.00;18\n"
-    "2;10.00;900-1801;7;2;10.00;2\n"
-    "15;50.00;0-900;5;MAX;55.00;14\n\n";
+    "2;10.00;900-1801;7;2;10.00;2\n\n");
 
 TEST(ImportaLista, TempiDiUnRunNelleTabelleDiUnFileRsz)
 {
@@ -115,11 +113,11 @@ TEST(ImportaLista, IntervalliInOrdineDiNumeroEScrittiComeVuole)
     // CR LF, a UTF-8 byte-order mark, a name beyond ASCII and "; " in the header, intervals that
     // sort otherwise as text.
     const std::string lista =
-        "\xEF\xBB\xBF$VISION\r\n* Table: Vehicle Travel Time Results\r\n"
-        "$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN; TIMEINT; VEHICLETRAVELTIMEMEASUREMENT; "
-        "VEHICLETRAVELTIMEMEASUREMENT\\NAME; VEHS(ALL); TRAVTM(ALL)\r\n"
-        "1;10800-11700;3;Citt\xC3\xA0;2;10.00\r\n1;900-1800;3;Citt\xC3\xA0;2;20.00\r\n"
-        "1;0-900;3;Citt\xC3\xA0;1;30.00\r\n";
+        ConAggregati("\xEF\xBB\xBF$VISION\r\n* Table: Vehicle Travel Time Results\r\n"
+                     "$VEHICLETRAVELTIMEMEASUREMENTEVALUATION:SIMRUN; TIMEINT; VEHICLETRAVELTIMEMEASUREMENT; "
+                     "VEHICLETRAVELTIMEMEASUREMENT\\NAME; VEHS(ALL); TRAVTM(ALL)\r\n"
+                     "1;10800-11700;3;Citt\xC3\xA0;2;10.00\r\n1;900-1800;3;Citt\xC3\xA0;2;20.00\r\n"
+                     "1;0-900;3;Citt\xC3\xA0;1;30.00\r\n");
     const Griglie g = Leggi(lista, TipoFile::Archi);
     EXPECT_EQ(RigaDi(g.tabella, 0), (Riga{"900", "3", "30,00", "1"}));
     EXPECT_EQ(RigaDi(g.tabella, 2), (Riga{"11700", "3", "10,00", "2"}));
@@ -145,22 +143,26 @@ std::string Sostituisci(std::string testo, const std::string& da, const std::str
 }
 
 // A list cut inside the last cell of its last line: the cell still reads as a number, but the line
-// has no line end and fewer decimals than its column. A whole last cell passes with or without one.
+// has no line end and fewer decimals than its column. A whole last cell passes with or without one
+// when the list is whole otherwise: cut in its last aggregate row; a list cut in a run's row has lost
+// its aggregate rows besides.
 TEST(ImportaLista, UnaListaTagliataNellUltimaCellaERifiutata)
 {
-    const std::string righe = kTestaTempi + kColonneTempi +
-                              "1;0-900;1017;Via Roma nord ;20;56.12;1487.74\n"
-                              "1;900-1800;1017;Via Roma nord ;31;61.40;1487.74\n"
-                              "1;0-900;1018;Via Roma sud;0;;\n"
-                              "1;900-1800;1018;Via Roma sud;10;70.00;";
+    const std::string runs = kTestaTempi + kColonneTempi +
+                             "1;0-900;1017;Via Roma nord ;20;56.12;1487.74\n"
+                             "1;900-1800;1017;Via Roma nord ;31;61.40;1487.74\n"
+                             "1;0-900;1018;Via Roma sud;0;;\n"
+                             "1;900-1800;1018;Via Roma sud;10;70.00;900.50\n";
+    const std::string intera = ConAggregati(runs);
+    ASSERT_EQ(intera.substr(intera.size() - 7), "900.50\n");
     struct Caso
     {
         const char* fine;
         const char* messaggio; // empty: read
     };
     const Caso casi[] = {
-        {"900.5", "La riga 13, l'ultima della lista, finisce senza andare a capo con \"900.5\", mentre le "
-                  "righe prima hanno 2 decimali (\"1487.74\"): la lista e' tagliata"},
+        {"900.5", ", l'ultima della lista, finisce senza andare a capo con \"900.5\", mentre le righe prima "
+                  "hanno 2 decimali (\"1487.74\"): la lista e' tagliata"},
         {"900.", "con \"900.\""},
         {"9", "con \"9\""},
         {"900.50", ""},
@@ -168,23 +170,208 @@ TEST(ImportaLista, UnaListaTagliataNellUltimaCellaERifiutata)
         {"900.5\r\n", ""},
         {"", ""}, // no length: as a row without vehicles has
     };
+    const std::string senzaAggregati = "senza le righe AVG, STDDEV, MIN e MAX";
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.fine);
-        try {
-            const Griglie g = Leggi(righe + caso.fine, TipoFile::Archi);
-            EXPECT_STREQ(caso.messaggio, "");
-            EXPECT_EQ(g.riepilogo.numeroRighe(), 2);
-        } catch (const Errore& e) {
-            EXPECT_NE(caso.messaggio[0], '\0') << e.what();
-            EXPECT_NE(std::string(e.what()).find(caso.messaggio), std::string::npos) << e.what();
-        }
+        const std::pair<std::string, std::string> liste[] = {
+            {intera.substr(0, intera.size() - 7) + caso.fine, caso.messaggio},
+            {runs.substr(0, runs.size() - 7) + caso.fine,
+             caso.messaggio[0] ? caso.messaggio : senzaAggregati}};
+        for (const auto& [lista, messaggio] : liste)
+            try {
+                const Griglie g = Leggi(lista, TipoFile::Archi);
+                EXPECT_EQ(messaggio, "");
+                EXPECT_EQ(g.riepilogo.numeroRighe(), 2);
+            } catch (const Errore& e) {
+                EXPECT_NE(messaggio, "") << e.what();
+                EXPECT_NE(std::string(e.what()).find(messaggio), std::string::npos) << e.what();
+            }
     }
-    // A row cut before its last cell is told by its count of cells.
     try {
-        Leggi(righe.substr(0, righe.size() - 1), TipoFile::Archi);
+        Leggi(runs.substr(0, runs.size() - 2), TipoFile::Archi);
         ADD_FAILURE() << "read";
     } catch (const Errore& e) {
-        EXPECT_NE(std::string(e.what()).find("ha 6 celle invece delle 7"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("La riga 13, l'ultima della lista, finisce senza andare a capo"),
+                  std::string::npos)
+            << e.what();
+    }
+    // A row cut before its last cell is told by its count of cells, a run's or an aggregate's.
+    for (const std::string& lista : {runs.substr(0, runs.size() - 8), intera.substr(0, intera.size() - 8)})
+        try {
+            Leggi(lista, TipoFile::Archi);
+            ADD_FAILURE() << "read";
+        } catch (const Errore& e) {
+            EXPECT_NE(std::string(e.what()).find("ha 6 celle invece delle 7"), std::string::npos) << e.what();
+        }
+}
+
+// The list's first n lines, each with its line end.
+std::string PrimeRighe(const std::string& lista, int n)
+{
+    std::size_t fine = 0;
+    for (int r = 0; r < n; ++r)
+        fine = lista.find('\n', fine) + 1;
+    return lista.substr(0, fine);
+}
+
+std::string LeggiFile(const std::string& percorso);
+
+// The message of a list refused; empty when it reads.
+std::string Rifiuto(const std::string& lista, TipoFile tipo)
+{
+    try {
+        Leggi(lista, tipo);
+        return "";
+    } catch (const Errore& e) {
+        return e.what();
+    }
+}
+
+// A list cut exactly at a line's end: every line is whole, but the aggregate rows that the simulator
+// writes after the runs are missing or short. Refused, naming where the list ends and what is missing.
+TEST(ImportaLista, UnaListaTagliataAFineRigaERifiutataDicendoCosaManca)
+{
+    // 3 runs of 4 intervals and 3 measurements (lines 22 to 57), then 12 rows of each aggregate:
+    // AVG 58 to 69, STDDEV 70 to 81, MIN 82 to 93, MAX 94 to 105.
+    const std::string esempio = LeggiFile(MARVENTO_EXAMPLES_DIR "/esempio-velocita.att");
+    const std::string tagliata = ": la lista e' tagliata";
+    const std::string tutti = " senza le righe AVG, STDDEV, MIN e MAX, che il simulatore scrive dopo i run";
+    struct Caso
+    {
+        std::string lista;
+        std::string messaggio; // the whole of it
+    };
+    const std::string stddev = PrimeRighe(esempio, 69);
+    const Caso casi[] = {
+        // One run with 4 of its 12 rows would read as a network of 4 measurements.
+        {PrimeRighe(esempio, 25), "La lista finisce alla riga 25" + tutti + tagliata},
+        {PrimeRighe(esempio, 40), "La lista finisce alla riga 40" + tutti +
+                                      " (il run 2, l'ultimo, ha 7 righe invece di 12)" + tagliata},
+        {PrimeRighe(esempio, 57), "La lista finisce alla riga 57" + tutti + tagliata},
+        {PrimeRighe(esempio, 69), "La lista finisce alla riga 69 senza le righe STDDEV, MIN e MAX, che il "
+                                  "simulatore scrive dopo i run" +
+                                      tagliata},
+        {PrimeRighe(esempio, 85),
+         "La lista finisce alla riga 85 con 4 righe MIN invece di 12, quante ne ha un run, "
+         "senza le righe MAX, che il simulatore scrive dopo i run" +
+             tagliata},
+        {PrimeRighe(esempio, 104),
+         "La lista finisce alla riga 104 con 11 righe MAX invece di 12, quante ne ha un run" + tagliata},
+        // A kind missing between two that are there.
+        {stddev + esempio.substr(PrimeRighe(esempio, 81).size()),
+         "La lista finisce alla riga 93 senza le righe STDDEV, che il simulatore scrive dopo i run" +
+             tagliata},
+    };
+    for (const Caso& caso : casi)
+        EXPECT_EQ(Rifiuto(caso.lista, TipoFile::Velocita), caso.messaggio);
+    // A later run short of rows, its aggregate rows whole: its reader tells the row it misses.
+    const std::string corto =
+        Rifiuto(PrimeRighe(esempio, 56) + esempio.substr(PrimeRighe(esempio, 57).size()), TipoFile::Velocita);
+    EXPECT_NE(corto.find("manca la riga del run 3, intervallo 2700-3601, misura 2001"), std::string::npos)
+        << corto;
+}
+
+// Every table of the lists, each example cut at every line's end from its first data row on: each is
+// refused as cut, only the whole list reads.
+TEST(ImportaLista, OgniTabellaRifiutaUnaListaTagliataAFineRiga)
+{
+    for (const char* nome : {"esempio-velocita.att", "esempio-tempi.att", "esempio-nodi.att",
+                             "esempio-code.att", "esempio-rete.att"}) {
+        SCOPED_TRACE(nome);
+        const std::string esempio = LeggiFile(std::string(MARVENTO_EXAMPLES_DIR "/") + nome);
+        const ListaRighe tutte = DecodificaRighe(esempio);
+        const Formato& formato = FormatoDellaLista(tutte, std::nullopt);
+        EXPECT_NO_THROW(formato.leggi(tutte, ',', {}));
+        const int intestazione = LeggiIntestazioneLista(tutte).riga;
+        int rifiutate = 0;
+        for (int n = intestazione + 2; n < tutte.conteggio(); ++n) {
+            const std::string parte = PrimeRighe(esempio, n);
+            try {
+                formato.leggi(DecodificaRighe(parte), ',', {});
+                ADD_FAILURE() << "read, cut after line " << n;
+            } catch (const Errore& e) {
+                const std::string atteso = "La lista finisce alla riga " + std::to_string(n);
+                EXPECT_EQ(std::string(e.what()).substr(0, atteso.size()), atteso) << e.what();
+                EXPECT_NE(std::string(e.what()).find("la lista e' tagliata"), std::string::npos) << e.what();
+                ++rifiutate;
+            }
+        }
+        EXPECT_GT(rifiutate, 10);
+    }
+}
+
+// One run, its aggregate rows after it with STDDEV empty as the simulator writes them: a sound list.
+TEST(ImportaLista, UnRunSoloConLeRigheAggregateDopo)
+{
+    const std::string lista = kTestaTempi + kColonneTempi +
+                              "1;0-900;5;Via Po;12;40.00;300.00\n"
+                              "1;900-1800;5;Via Po;0;;\n"
+                              "AVG;0-900;5;Via Po;12;40.00;300.00\n"
+                              "AVG;900-1800;5;Via Po;0;;\n"
+                              "STDDEV;0-900;5;Via Po;;;\n"
+                              "STDDEV;900-1800;5;Via Po;;;\n"
+                              "MIN;0-900;5;Via Po;12;40.00;300.00\n"
+                              "MIN;900-1800;5;Via Po;0;;\n"
+                              "MAX;0-900;5;Via Po;12;40.00;300.00\n"
+                              "MAX;900-1800;5;Via Po;0;;\n";
+    const Griglie g = Leggi(lista, TipoFile::Archi);
+    EXPECT_EQ(g.numeroRun, 1);
+    EXPECT_TRUE(g.nota.empty());
+    EXPECT_EQ(RigaDi(g.riepilogo, 0), (Riga{"5", "300,00", "40,000", "12", "", ""}));
+    EXPECT_THROW(Leggi(PrimeRighe(lista, 20), TipoFile::Archi), Errore);
+}
+
+// A list of the simulator's means only: its AVG rows read as one run, its figures pooled from them,
+// and the note says so; its other aggregates, when there, are checked and left out.
+TEST(ImportaLista, SoloLeMedieDelSimulatoreComeUnRunConLaNota)
+{
+    const std::string tempi = kTestaTempi + kColonneTempi +
+                              "AVG;900-1800;1017;Via Roma nord ;31;61.40;1487.74\n"
+                              "AVG;900-1800;1018;Via Roma sud;10;70.00;900.50\n"
+                              "AVG;0-900;1017;Via Roma nord ;22;57.51;1487.74\n"
+                              "AVG;0-900;1018;Via Roma sud;0;;\n";
+    const std::string altre = "STDDEV;0-900;1017;Via Roma nord ;4;1.20;0.00\n"
+                              "STDDEV;0-900;1018;Via Roma sud;0;;\n"
+                              "STDDEV;900-1800;1017;Via Roma nord ;3;2.10;0.00\n"
+                              "STDDEV;900-1800;1018;Via Roma sud;2;3.00;0.00\n";
+    for (const std::string& lista : {tempi, tempi + altre + SostituisciTesto(altre, "STDDEV;", "MIN;") +
+                                                SostituisciTesto(altre, "STDDEV;", "MAX;")}) {
+        const Griglie g = Leggi(lista, TipoFile::Archi);
+        EXPECT_EQ(g.numeroRun, 1);
+        EXPECT_EQ(g.nota, kNotaSoloMedie);
+        EXPECT_EQ(Intestazioni(g.tabella)[0], "Intervallo [s]");
+        EXPECT_EQ(RigaDi(g.tabella, 0), (Riga{"900", "1017", "57,51", "22", "1487,74", "1018", "", "0", ""}));
+        // (22 * 57.51 + 31 * 61.40) / 53.
+        EXPECT_EQ(RigaDi(g.riepilogo, 0), (Riga{"1017", "1487,74", "59,785", "53", "", ""}));
+        EXPECT_EQ(RigaDi(g.riepilogo, 1), (Riga{"1018", "900,50", "70,000", "10", "", ""}));
+    }
+    const std::string velocita =
+        "$VISION\n* Table: Data Collection Results\n*\n"
+        "$DATACOLLECTIONMEASUREMENTEVALUATION:SIMRUN;TIMEINT;DATACOLLECTIONMEASUREMENT;"
+        "VEHS(ALL);SPEEDAVGARITH(ALL);SPEEDAVGHARM(ALL)\n"
+        "AVG;0-900;5;10;50.00;48.00\nAVG;900-1800;5;30;60.00;59.00\n";
+    const Griglie v = Leggi(velocita, TipoFile::Velocita);
+    EXPECT_EQ(v.numeroRun, 1);
+    EXPECT_EQ(v.nota, kNotaSoloMedie);
+    // 40 vehicles at (500 + 1800) / 40, harmonically 40 / (10/48 + 30/59).
+    EXPECT_EQ(RigaDi(v.riepilogo, 0), (Riga{"5", "40", "57,500", "1800,000", "", "55,803"}));
+    // Their other aggregates cut short, or a row missing among the means.
+    struct Caso
+    {
+        std::string lista;
+        std::string messaggio; // a part of it
+    };
+    const Caso casi[] = {
+        {tempi + altre.substr(0, altre.rfind("STDDEV")),
+         "La lista finisce alla riga 16 con 3 righe STDDEV invece di 4, quante sono le righe AVG, senza le "
+         "righe MIN e MAX"},
+        {tempi + altre + SostituisciTesto(altre, "STDDEV;", "MAX;"), "senza le righe MIN"},
+        {SostituisciTesto(tempi, "AVG;0-900;1018;Via Roma sud;0;;\n", ""),
+         "manca la riga del run AVG, intervallo 0-900, sezione 1018"},
+    };
+    for (const Caso& caso : casi) {
+        const std::string messaggio = Rifiuto(caso.lista, TipoFile::Archi);
+        EXPECT_NE(messaggio.find(caso.messaggio), std::string::npos) << messaggio;
     }
 }
 
@@ -230,8 +417,7 @@ TEST(ImportaLista, RifiutaConUnMessaggioCheDiceDove)
         {Sostituisci(kTempi, riga3, ""), TipoFile::Archi,
          "manca la riga del run 1, intervallo 0-900, sezione 1018"},
         {Sostituisci(kTempi, riga3, "2" + riga3.substr(1)), TipoFile::Archi, "manca la riga del run 1"},
-        {kTestaTempi + kColonneTempi + "AVG;0-900;1;a;1;1.00;1.00\n", TipoFile::Archi,
-         "non ha righe di dati"},
+        {kTestaTempi + kColonneTempi + "STDDEV;0-900;1;a;;;\n", TipoFile::Archi, "non ha righe di dati"},
         {Sostituisci(kTempi, "1487.74\n1;0-900", "14x87\n1;0-900"), TipoFile::Archi,
          "Alla riga 10 il valore di DISTTRAV(ALL) \"14x87\" non e' un numero"},
     };

@@ -3,6 +3,7 @@
 #include "testo/Errore.h"
 #include "testo/Testo.h"
 
+#include "ListeProva.h"
 #include "RigheGriglia.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,14 @@ namespace {
 
 // Two runs, intervals of 600 and 1200 s; counter 2 has no cells in run 1's second interval (after
 // the simulation's end).
-const std::string kCode = "$VISION\n* Table: Queue Results\n*\n* QLEN: QLen, Queue length [m]\n"
-                          "* QLENMAX: QLenMax, Queue length (maximum) [m]\n*\n"
-                          "$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QUEUECOUNTER;QLEN;QLENMAX;QSTOPS\n"
-                          "1;0-600;1;10.00;30.00;4\n1;0-600;2;2.00;10.00;1\n"
-                          "1;600-1800;1;20.00;50.00;6\n1;600-1800;2;;;\n"
-                          "2;0-600;1;4.00;20.00;2\n2;0-600;2;3.00;12.00;0\n"
-                          "2;600-1800;1;7.00;25.00;3\n2;600-1800;2;5.00;8.00;2\n"
-                          "AVG;0-600;1;7.00;25.00;3\n";
+const std::string kRunCode = "$VISION\n* Table: Queue Results\n*\n* QLEN: QLen, Queue length [m]\n"
+                             "* QLENMAX: QLenMax, Queue length (maximum) [m]\n*\n"
+                             "$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QUEUECOUNTER;QLEN;QLENMAX;QSTOPS\n"
+                             "1;0-600;1;10.00;30.00;4\n1;0-600;2;2.00;10.00;1\n"
+                             "1;600-1800;1;20.00;50.00;6\n1;600-1800;2;;;\n"
+                             "2;0-600;1;4.00;20.00;2\n2;0-600;2;3.00;12.00;0\n"
+                             "2;600-1800;1;7.00;25.00;3\n2;600-1800;2;5.00;8.00;2\n";
+const std::string kCode = ConAggregati(kRunCode);
 
 TEST(RisultatiCode, CodaMediaPerDurataPoiSuiRunMassimiEFermate)
 {
@@ -53,7 +54,7 @@ TEST(RisultatiCode, ListeCattive)
         LeggiCode(DecodificaRighe("$VISION\n$QUEUECOUNTEREVALUATION:SIMRUN;TIMEINT;QLEN\n1;0-900;3\n"), ','),
         Errore);
     try {
-        LeggiCode(DecodificaRighe(kCode.substr(0, kCode.find("2;600-1800;2"))), ',');
+        LeggiCode(DecodificaRighe(ConAggregati(kRunCode.substr(0, kRunCode.find("2;600-1800;2")))), ',');
         ADD_FAILURE();
     } catch (const Errore& e) {
         EXPECT_NE(std::string(e.what()).find("manca la riga del run 2, intervallo 600-1800, contatore \"2\""),
@@ -63,15 +64,14 @@ TEST(RisultatiCode, ListeCattive)
 }
 
 // DELAYAVG is DELAYTOT over the active and arrived vehicles, SPEEDAVG the distance over the time.
-const std::string kRete =
+const std::string kRete = ConAggregati(
     "$VISION\n* Table: Vehicle Network Performance Evaluation Results\n*\n"
     "$VEHICLENETWORKPERFORMANCEMEASUREMENTEVALUATION:SIMRUN;TIMEINT;DELAYAVG(ALL);SPEEDAVG(ALL);VEHACT(ALL);"
     "VEHARR(ALL);DELAYTOT(ALL);DISTTOT(ALL);TRAVTMTOT(ALL);DEMANDLATENT;EMISSIONSCO\n"
     "1;0-900;10.00;30.00;20;80;1000.00;50.00;6000.00;3;1.00\n"
     "1;900-1800;20.00;20.00;10;90;2000.00;40.00;7200.00;5;3.00\n"
     "2;900-1800;30.00;20.00;10;40;1500.00;30.00;5400.00;1;2.00\n"
-    "2;0-900;15.00;30.00;30;70;1500.00;45.00;5400.00;0;2.00\n"
-    "AVG;0-900;12.50;30.00;25;75;1250.00;47.50;5700.00;2;1.50\n";
+    "2;0-900;15.00;30.00;30;70;1500.00;45.00;5400.00;0;2.00\n");
 
 TEST(PrestazioniRete, OgniAttributoCombinatoASuoModo)
 {
@@ -107,7 +107,9 @@ TEST(PrestazioniRete, SoloMedie)
 {
     const std::string soloMedie = kRete.substr(0, kRete.find("1;0-900")) +
                                   "AVG;0-900;12.50;30.00;25;75;1250.00;47.50;5700.00;2;1.50\n"
-                                  "STDDEV;0-900;3.54;0.00;7;7;353.55;3.54;424.26;2;0.71\n";
+                                  "STDDEV;0-900;3.54;0.00;7;7;353.55;3.54;424.26;2;0.71\n"
+                                  "MIN;0-900;10.00;30.00;20;70;1000.00;45.00;5400.00;0;1.00\n"
+                                  "MAX;0-900;15.00;30.00;30;80;1500.00;50.00;6000.00;3;2.00\n";
     const Griglie g = LeggiRete(DecodificaRighe(soloMedie), '.');
     EXPECT_EQ(g.numeroRun, 1);
     EXPECT_FALSE(g.nota.empty());

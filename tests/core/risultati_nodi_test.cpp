@@ -6,6 +6,7 @@
 #include "uscite/Grafico.h"
 #include "uscite/RapportoNodi.h"
 
+#include "ListeProva.h"
 #include "RigheGriglia.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ const std::string kColonne = "$MOVEMENTEVALUATION:SIMRUN;TIMEINT;MOVEMENT\\NODE\
 
 // Two runs, two intervals of different length written out of order. Node 12: S-W and S-N from link
 // 18 (S-N never has a vehicle), E-W from link 30, its total; node 15 one movement with a delay of
-// exactly 20 s. The simulator's aggregate rows at the end are not data.
+// exactly 20 s. The simulator's aggregate rows after them (ConAggregati) are not data.
 const std::string kRighe = "1;600-1800;12;Po / Re;S-W;18;6;30;12.00;0.70;16.00;60.00;LOS_B\n"
                            "1;600-1800;12;Po / Re;S-N;18;23;0;;;16.00;60.00;\n"
                            "1;600-1800;12;Po / Re;E-W;30;6;10;50.00;2.00;6.00;30.00;LOS_D\n"
@@ -79,9 +80,7 @@ const std::string kRighe = "1;600-1800;12;Po / Re;S-W;18;6;30;12.00;0.70;16.00;6
                            "2;600-1800;12;Po / Re;S-N;18;23;0;;;11.00;45.00;\n"
                            "2;600-1800;12;Po / Re;E-W;30;6;10;90.00;3.00;5.00;25.00;LOS_F\n"
                            "2;600-1800;12;Po / Re;Total;;;30;40.00;2.00;8.00;45.00;LOS_D\n"
-                           "2;600-1800;15;Viale;N-S;40;41;5;20.00;1.00;2.00;8.00;LOS_B\n"
-                           "AVG;0-600;12;Po / Re;S-W;15;9.00;0.75;9.00;45.00;\n"
-                           "STDDEV;0-600;12;Po / Re;S-W;7;1.41;0.35;1.41;7.07;\n";
+                           "2;600-1800;15;Viale;N-S;40;41;5;20.00;1.00;2.00;8.00;LOS_B\n";
 
 Griglie Leggi(const std::string& testo, const OpzioniRun& opzioni = {})
 {
@@ -90,7 +89,7 @@ Griglie Leggi(const std::string& testo, const OpzioniRun& opzioni = {})
 
 TEST(RisultatiNodi, RitardiPesatiSuIntervalliERunConLivelloDiServizioEdCode)
 {
-    const Griglie g = Leggi(kTesta + kColonne + kRighe);
+    const Griglie g = Leggi(ConAggregati(kTesta + kColonne + kRighe));
     EXPECT_EQ(g.numeroRun, 2);
     EXPECT_TRUE(g.nota.empty());
     EXPECT_EQ(Intestazioni(g.riepilogo), (Riga{"Movimento",
@@ -169,7 +168,7 @@ TEST(RisultatiNodi, RitardiPesatiSuIntervalliERunConLivelloDiServizioEdCode)
 // interval without vehicles.
 TEST(RisultatiNodi, GraficoDiUnMovimento)
 {
-    const Griglie g = Leggi(kTesta + kColonne + kRighe);
+    const Griglie g = Leggi(ConAggregati(kTesta + kColonne + kRighe));
     const ListeDiagramma liste = RiempiListe(g.tabella, g.riepilogo);
     EXPECT_EQ(liste.sezioni, (std::vector<std::string>{"12 S-W", "12 S-N", "12 E-W", "12 Total", "15 N-S"}));
     EXPECT_EQ(liste.parametri.back(), "Veicoli");
@@ -187,7 +186,7 @@ TEST(RisultatiNodi, GraficoDiUnMovimento)
 // The report's sheet: per row the node, the arm and link it comes from, the movement, the figures.
 TEST(RisultatiNodi, FoglioPerLaRelazione)
 {
-    const Griglie g = Leggi(kTesta + kColonne + kRighe);
+    const Griglie g = Leggi(ConAggregati(kTesta + kColonne + kRighe));
     const Griglia rapporto = RapportoNodi(g.riepilogo);
     EXPECT_EQ(Intestazioni(rapporto),
               (Riga{"Nodo", "Nome nodo", "Approccio", "Movimento", "Controllo", "Veicoli", "Ritardo [s]",
@@ -204,7 +203,7 @@ TEST(RisultatiNodi, NodiSenzaSemaforoConLeLoroSoglie)
 {
     OpzioniRun opzioni;
     opzioni.nodiNonSemaforizzati = {"015", "12"};
-    const Griglie g = Leggi(kTesta + kColonne + kRighe, opzioni);
+    const Griglie g = Leggi(ConAggregati(kTesta + kColonne + kRighe), opzioni);
     EXPECT_EQ(RigaDi(g.riepilogo, 3)[7], "Non semaforizzato");
     EXPECT_EQ(RigaDi(g.riepilogo, 3)[10], "E"); // 50 s, the unsignalised E's upper end
     EXPECT_EQ(RigaDi(g.riepilogo, 0)[10], "B");
@@ -213,13 +212,13 @@ TEST(RisultatiNodi, NodiSenzaSemaforoConLeLoroSoglie)
 
     // The window's choice on the summary in place gives the same rows as the option at the import,
     // and back.
-    Griglie conSemafori = Leggi(kTesta + kColonne + kRighe);
+    Griglie conSemafori = Leggi(ConAggregati(kTesta + kColonne + kRighe));
     AggiornaControlloNodi(conSemafori.riepilogo, conSemafori.righe, {"12", "15"});
     for (int r = 0; r < g.riepilogo.numeroRighe(); ++r)
         EXPECT_EQ(RigaDi(conSemafori.riepilogo, r), RigaDi(g.riepilogo, r));
     AggiornaControlloNodi(conSemafori.riepilogo, conSemafori.righe, {});
     EXPECT_EQ(RigaDi(conSemafori.riepilogo, 3)[10], "D");
-    Griglie code = Leggi(kTesta + kColonne + kRighe);
+    Griglie code = Leggi(ConAggregati(kTesta + kColonne + kRighe));
     code.righe.pop_back();
     EXPECT_THROW(AggiornaControlloNodi(code.riepilogo, code.righe, {}), Errore);
 }
@@ -232,7 +231,7 @@ TEST(RisultatiNodi, MovimentoInUnTestoSolo)
                  "1;0-900;101-142: Via Po-nord@591.0-176: Via Po sud@26.8;S-W;10;30.00\n"
                  "1;0-900;101-142: Via Po-nord@591.0-177: Corso @ Re@12.5;S-E;10;70.00\n"
                  "1;0-900;101;Total;20;50.00\n";
-    const Griglie g = Leggi(lista);
+    const Griglie g = Leggi(ConAggregati(lista));
     EXPECT_EQ(g.numeroRun, 1);
     ASSERT_EQ(g.riepilogo.numeroRighe(), 4);
     EXPECT_EQ(Intestazioni(g.riepilogo),
@@ -258,8 +257,7 @@ TEST(RisultatiNodi, SoloLeMedieDelSimulatore)
                               "AVG;900-1800;12;Po;S-W;18;6;5;1.00;0.75;9.00;45.00;\n"
                               "AVG;900-1800;12;Po;Total;;;5;1.00;0.75;9.00;45.00;\n"
                               "AVG;1800-2700;12;Po;S-W;18;6;0;;;9.00;45.00;\n"
-                              "AVG;1800-2700;12;Po;Total;;;0;;;9.00;45.00;\n"
-                              "STDDEV;0-900;12;Po;S-W;18;6;7;1.41;0.35;1.41;7.07;\n";
+                              "AVG;1800-2700;12;Po;Total;;;0;;;9.00;45.00;\n";
     const Griglie g = Leggi(lista);
     EXPECT_EQ(g.numeroRun, 1);
     EXPECT_FALSE(g.nota.empty());
@@ -292,7 +290,7 @@ TEST(RisultatiNodi, ListeCattiveConUnMessaggioCheNominaLaRiga)
     };
     for (const Caso& caso : casi) {
         try {
-            Leggi(kTesta + kColonne + caso.righe);
+            Leggi(ConAggregati(kTesta + kColonne + caso.righe));
             ADD_FAILURE() << caso.messaggio;
         } catch (const Errore& e) {
             EXPECT_NE(std::string(e.what()).find(caso.messaggio), std::string::npos) << e.what();

@@ -5,12 +5,13 @@
 
 Generates lists of both tables in the simulator's shape (a few runs, a few intervals with a short
 last one, measurement numbers of their own, columns in any order with or without their description
-lines, empty means where no vehicle was counted, the AVG/STDDEV/MIN/MAX rows, Windows-1252 or UTF-8
+lines, empty means where no vehicle was counted, the AVG/STDDEV/MIN/MAX rows after the runs or the AVG
+rows alone, Windows-1252 or UTF-8
 with a byte-order mark, CR LF or LF), runs `marvento-cli mes|rsz LIST --detail D --summary S
 --decimal-separator SEP` for both separators and compares both exports with the tables built here:
 each run laid out as the program lays out one file, then, with several runs, the tables of several
-runs (piu_run.py's statistics). Damaged lists (cut short, the other table, a column missing, a bad
-number or interval) must exit with 1 and write nothing. Each --cartella adds the .att files in it
+runs (piu_run.py's statistics). Damaged lists (cut short, inside a row or at a line's end, the other
+table, a column missing, a bad number or interval) must exit with 1 and write nothing. Each --cartella adds the .att files in it
 (their expected tables computed the same way). Exit status 0 when everything agrees, 1 otherwise,
 77 when the CLI is missing.
 """
@@ -57,6 +58,36 @@ def leggibile(nome, unita):
     return "%s [%s]" % (testo, propria) if propria else testo
 
 
+AGGREGATI = ("AVG", "STDDEV", "MIN", "MAX")
+# What the tool says on stderr of a list of the simulator's means only.
+NOTA_SOLO_MEDIE = ("La lista contiene solo le medie sui run calcolate dal simulatore (righe AVG): le cifre sono le "
+                   "sue medie sui run, lette come un run solo; non si danno statistiche sui run")
+
+
+def solo_medie(righe):
+    """Whether a list that reads holds the simulator's means and no run of its own."""
+    testa = next(r for r, t in enumerate(righe) if t.startswith("$") and ":" in t)
+    k = [n.strip(" \t").upper() for n in righe[testa].split(":", 1)[1].split(";")].index("SIMRUN")
+    run = {t.split(";")[k].strip(" \t").upper() for t in righe[testa + 1:] if t.strip(" \t") and t[0] != "*"}
+    return "AVG" in run and not any(r[:1].isdigit() for r in run)
+
+
+def aggregati_completi(per_run, aggregati):
+    """Whether the simulator's rows after the runs are whole: with runs, at least one kind, every kind
+    after the first there, none with fewer rows than the longest run; without runs the AVG rows are
+    the data, and the kinds after them are checked against them."""
+    if per_run:
+        attese, dopo = max(per_run.values()), AGGREGATI
+    elif aggregati["AVG"]:
+        attese, dopo = aggregati["AVG"], AGGREGATI[1:]
+    else:
+        return True
+    presenti = [k for k in dopo if aggregati[k]]
+    if not presenti:
+        return not per_run
+    return all(aggregati[k] >= attese for k in dopo[dopo.index(presenti[0]):])
+
+
 def leggi_lista(righe, tipo, sep):
     """Per run (ascending) the detail grid, the summary grid and per row (number, name, vehicles,
     weighted sum, harmonic sum)."""
@@ -89,22 +120,9 @@ def leggi_lista(righe, tipo, sep):
 
     dati, misure, intervalli = {}, [], {}
     lunghezze, nomi_misure = {}, {}
-    for r in range(testa + 1, len(righe)):
-        t = righe[r]
-        if t.startswith("$"):
-            break
-        if not t.strip(" \t") or t.startswith("*"):
-            continue
-        campi = t.split(";")
-        # the simulator's aggregates are left out once their run cell is read
-        if len(campi) <= max(c["SIMRUN"], c["TIMEINT"], c[oggetto]):
-            raise Rifiutata()
-        run = campi[c["SIMRUN"]].strip(" \t")
-        if run[:1] not in "0123456789" and run.upper() in ("AVG", "STDDEV", "MIN", "MAX"):
-            continue
+
+    def dato(run, campi):
         if len(campi) != len(nomi):
-            raise Rifiutata()
-        if not run.isdigit() or len(run) > 9:
             raise Rifiutata()
         testo = campi[c["TIMEINT"]].strip(" \t")
         da, trattino, a = testo[1:].partition("-")
@@ -124,9 +142,36 @@ def leggi_lista(righe, tipo, sep):
         if (run, testo, m) in dati:
             raise Rifiutata()
         dati[(run, testo, m)] = [x.replace(".", sep) for x in campi]
+
+    per_run, aggregati, medie = {}, dict.fromkeys(AGGREGATI, 0), []
+    for r in range(testa + 1, len(righe)):
+        t = righe[r]
+        if t.startswith("$"):
+            break
+        if not t.strip(" \t") or t.startswith("*"):
+            continue
+        campi = t.split(";")
+        # the simulator's aggregates are counted and left out once their run cell is read
+        if len(campi) <= max(c["SIMRUN"], c["TIMEINT"], c[oggetto]):
+            raise Rifiutata()
+        run = campi[c["SIMRUN"]].strip(" \t")
+        if run[:1] not in "0123456789" and run.upper() in AGGREGATI:
+            aggregati[run.upper()] += 1
+            if run.upper() == "AVG" and not per_run:
+                medie.append(campi)
+            continue
+        if not run.isdigit() or len(run) > 9:
+            raise Rifiutata()
+        per_run[run] = per_run.get(run, 0) + 1
+        dato(run, campi)
+    if not aggregati_completi(per_run, aggregati):
+        raise Rifiutata()
+    if not per_run:  # the simulator's means only: one run
+        for campi in medie:
+            dato("AVG", campi)
     if not dati:
         raise Rifiutata()
-    runs = sorted({k[0] for k in dati}, key=int)
+    runs = sorted({k[0] for k in dati}, key=lambda run: int(run) if run.isdigit() else 0)
     ordine = sorted(intervalli, key=lambda k: intervalli[k][:2])
     if len(dati) != len(runs) * len(ordine) * len(misure):
         raise Rifiutata()
@@ -265,7 +310,12 @@ def genera(rng):
     nomi = {m: rng.choice(("Via Roma nord", "Tangenziale: uscita @ 3 ", "Ponte della Libert\u00e0", "A"))
             for m in misure}
     lunghezze = {m: rng.uniform(40, 3000) for m in misure}
-    for run in [str(r) for r in range(1, runs + 1)] + rng.sample(["AVG", "STDDEV", "MIN", "MAX"], rng.randint(0, 4)):
+    forma = rng.random()
+    if forma < 0.15:  # the simulator's means only, no run of its own
+        giri = ["AVG"]
+    else:  # the runs, then every aggregate, or the last ones of them
+        giri = [str(r) for r in range(1, runs + 1)] + list(AGGREGATI[0 if forma < 0.85 else rng.randint(1, 3):])
+    for run in giri:
         for i in range(n_int):
             for m in misure:
                 v = rng.choice((0, rng.randint(1, 9), rng.randint(10, 500)))
@@ -301,7 +351,10 @@ def guasta(rng, tipo, dati):
     testa = next(r for r, t in enumerate(righe) if t.startswith("$") and ":" in t)
     k_run = righe[testa].split(":", 1)[1].split(";").index("SIMRUN")
     corpo = [r for r in range(testa + 1, len(righe)) if righe[r].split(";")[k_run].isdigit()]
-    scelta = rng.randrange(5)
+    con_run = bool(corpo)
+    if not con_run:  # the simulator's means only: its AVG rows are the data
+        corpo = [r for r in range(testa + 1, len(righe)) if righe[r].split(";")[k_run] == "AVG"]
+    scelta = rng.randrange(6)
     if scelta == 0:  # cut inside a data row of a run
         r = rng.choice(corpo)
         cella = righe[r].split(";")
@@ -321,7 +374,9 @@ def guasta(rng, tipo, dati):
         cella = righe[r].split(";")
         cella[k] = rng.choice(("0 900", "a-b", "-900", "900-"))
         righe[r] = ";".join(cella)
-    else:  # a run row lost
+    elif scelta == 5 and con_run:  # cut at a line's end, in the runs or in the aggregate rows after them
+        righe = righe[:rng.randrange(corpo[0] + 1, len(righe))]
+    else:  # a data row lost
         del righe[rng.choice(corpo)]
     return ("\n".join(righe) + "\n").encode("utf-8-sig")
 

@@ -453,11 +453,14 @@ def criteri_a_caso(rng):
 
 
 def un_caso(cli, rng, cartella, indice, verboso):
+    nota = ""  # what the tool says of the figures before anything else
     if rng.random() < 0.25:
         tipo, dati = liste.genera(rng)
         percorsi = [os.path.join(cartella, "lista.att")]
         with open(percorsi[0], "wb") as f:
             f.write(dati)
+        if liste.solo_medie(rif.carica_righe(dati)):
+            nota = liste.NOTA_SOLO_MEDIE + ".\n"
     else:
         tipo, percorsi = piu_run.genera_insieme(rng, cartella, indice)
         if rng.random() < 0.4:
@@ -477,13 +480,15 @@ def un_caso(cli, rng, cartella, indice, verboso):
     if guasto is not None and guasto:
         attesa = "Riga %d del file dei rilievi" % guasto["riga"]
         errore = esito.stderr.decode("utf-8", "replace")
+        if errore.startswith(nota):
+            errore = errore[len(nota):]
         if esito.returncode != 1 or not errore.startswith(attesa) or errore.count("\n") != 1 or os.path.exists(uscita):
             print("DIFF %s: atteso un errore della riga %d, uscita %d: %s" % (nome, guasto["riga"], esito.returncode,
                                                                               errore))
             return 1
         return 0
     riepilogo, testo = attesi(percorsi, tipo, sep, righe, criteri)
-    if esito.returncode != 0:
+    if esito.returncode != 0 or esito.stderr.decode("utf-8", "replace") != nota:
         print("DIFF %s: uscita %d: %s" % (nome, esito.returncode, esito.stderr.decode("utf-8", "replace")))
         return 1
     with open(uscita, "rb") as f:

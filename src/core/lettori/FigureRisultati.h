@@ -51,9 +51,4 @@ double ValoreRichiesto(const TabellaRisultati& tabella, const std::vector<std::s
 long long VeicoliDellaCella(const TabellaRisultati& tabella, const std::vector<std::string_view>& campi,
                             int linea, int colonna);
 
-// The note of a list that holds only the simulator's means over runs.
-inline constexpr const char* kNotaSoloMedie =
-    "La lista contiene solo le medie sui run calcolate dal simulatore (righe AVG): le cifre sono le "
-    "sue medie sui run, lette come un run solo; non si danno statistiche sui run";
-
 } // namespace marvento

@@ -246,7 +246,7 @@ void LunghezzaDi(Misura& misura, const std::vector<std::string_view>& campi, int
 }
 
 // Every data row of the table: from the header line to the end of the list. The simulator's
-// aggregates, blank lines and comments are left out.
+// aggregates, blank lines and comments are left out; a list of its AVG rows alone comes as one run's.
 std::vector<RigaDati> RigheDati(int rigaIntestazione, Dati& d)
 {
     IdentitaLista misure;
@@ -567,6 +567,11 @@ const std::string& ListaRisultati::etichettaRun(int run) const
     return dati_->run.at(static_cast<std::size_t>(run));
 }
 
+bool ListaRisultati::soloMedie() const
+{
+    return dati_->scansione->soloMedie();
+}
+
 Griglie ListaRisultati::run(int run) const
 {
     const RunTagliato tagliato = TagliaRun(*dati_, run);
@@ -586,9 +591,12 @@ Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, co
         nomi.push_back("run " + lista.etichettaRun(r));
         etichette.push_back(lista.etichettaRun(r));
     }
-    return UnisciRun(
+    Griglie griglie = UnisciRun(
         nomi, etichette, [&](std::size_t i) { return lista.run(static_cast<int>(i)); }, tipo, separatore,
         opzioni);
+    if (lista.soloMedie())
+        griglie.nota = kNotaSoloMedie;
+    return griglie;
 }
 
 } // namespace marvento

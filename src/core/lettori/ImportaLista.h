@@ -24,7 +24,9 @@ IntestazioneLista LeggiIntestazioneLista(const ListaRighe& righe);
 // The list's table of kind tipo read into one pair of grids: a list of one run gives the tables of
 // one .mes or .rsz file, a list of several runs those of several files of one scenario (each run
 // laid out by ListaRisultati, then pooled by UnisciRun; the "Run" column holds the list's run
-// numbers). Fails with ListaRisultati's messages; the messages of a run name it as "run N".
+// numbers). A list of the simulator's AVG rows only is read from them as one run, and
+// Griglie::nota says so (kNotaSoloMedie). Fails with ListaRisultati's messages; the messages of a run
+// name it as "run N".
 Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni = {});
 
 // A list refused as too large: no network has a million columns, and 200 million cells are some
@@ -41,7 +43,8 @@ class ListaRisultati
     // Italian message naming the line: no header line, a table that is not of kind tipo (saying
     // which button opens it) or not ours, a required column missing, a row with fewer or more
     // cells than the header, a run, interval or measurement that does not read, a row given twice
-    // or missing, no data row, a table too large. separatore is the run's decimal separator.
+    // or missing, no data row, a list that ends before its aggregate rows are complete, a table too
+    // large. separatore is the run's decimal separator.
     ListaRisultati(const ListaRighe& righe, TipoFile tipo, char separatore);
     ~ListaRisultati();
     ListaRisultati(const ListaRisultati&) = delete;
@@ -49,8 +52,11 @@ class ListaRisultati
 
     TipoFile tipo() const;
     int numeroRun() const;
-    // The run's number as the file writes it ("1", "2", ...), runs in ascending order.
+    // The run's number as the file writes it ("1", "2", ...), runs in ascending order; "AVG" for the
+    // one run of a list of the simulator's means only.
     const std::string& etichettaRun(int run) const;
+    // Whether the list held the simulator's AVG rows and no run of its own (ScansioneLista::soloMedie).
+    bool soloMedie() const;
 
     // The grids of one run, as the .mes or .rsz reader gives them for one file. Safe to call from
     // several threads at once. Fails with an Italian message naming the line on a number of ours

@@ -5,6 +5,8 @@
 #include "testo/Testo.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -124,13 +126,70 @@ IntervalloLista NuovoIntervallo(std::string_view testo, int riga)
     return nuovo;
 }
 
-bool Aggregato(std::string_view run)
+constexpr std::size_t kTipiAggregati = std::size(kAggregati);
+
+// The kind of the simulator's aggregate, its index in kAggregati; -1 for a run's number or another text.
+int Aggregato(std::string_view run)
 {
     if (run.empty() || (run[0] >= '0' && run[0] <= '9'))
-        return false; // a run's number, as most rows have
+        return -1; // a run's number, as most rows have
     const std::string testo = MaiuscoleLista(run);
-    return std::any_of(std::begin(kAggregati), std::end(kAggregati),
-                       [&](const char* aggregato) { return testo == aggregato; });
+    for (std::size_t k = 0; k < kTipiAggregati; ++k)
+        if (testo == kAggregati[k])
+            return static_cast<int>(k);
+    return -1;
+}
+
+// "AVG", "AVG e MIN", "STDDEV, MIN e MAX".
+std::string Elenco(const std::vector<const char*>& voci)
+{
+    std::string testo;
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        testo += (i == 0 ? "" : i + 1 == voci.size() ? " e " : ", ") + std::string(voci[i]);
+    return testo;
+}
+
+// "1 riga", "12 righe".
+std::string Righe(long long n)
+{
+    return std::to_string(n) + (n == 1 ? " riga" : " righe");
+}
+
+// Fails when the list ends (its last data row at index ultima) before the aggregate rows are complete:
+// runs without any, a kind missing after one that is present, a kind with fewer rows than the longest
+// run (righeRun: each run's rows, run its number, in the order met). A list without runs is measured by
+// its AVG rows, which are its data.
+void RifiutaAggregatiIncompleti(const std::vector<long long>& righeRun, const std::vector<std::string>& run,
+                                const std::array<long long, kTipiAggregati>& aggregati, int ultima)
+{
+    const bool conRun = !righeRun.empty();
+    if (!conRun && aggregati[0] == 0)
+        return; // no data row: the readers say so
+    const long long attese = conRun ? *std::max_element(righeRun.begin(), righeRun.end()) : aggregati[0];
+    std::size_t primo = conRun ? 0 : 1;
+    while (primo < kTipiAggregati && aggregati[primo] == 0)
+        ++primo;
+    if (primo == kTipiAggregati && conRun)
+        primo = 0; // no aggregate at all: every kind is missing
+    std::vector<const char*> mancanti;
+    std::string corte;
+    for (std::size_t k = primo; k < kTipiAggregati; ++k)
+        if (aggregati[k] == 0)
+            mancanti.push_back(kAggregati[k]);
+        else if (aggregati[k] < attese && corte.empty())
+            corte = " con " + Righe(aggregati[k]) + " " + kAggregati[k] + " invece di " +
+                    std::to_string(attese) +
+                    (conRun ? ", quante ne ha un run" : ", quante sono le righe AVG");
+    if (mancanti.empty() && corte.empty())
+        return;
+    std::string messaggio = "La lista finisce alla riga " + NumeroRiga(ultima) + corte;
+    if (!mancanti.empty())
+        messaggio += std::string(corte.empty() ? "" : ",") + " senza le righe " + Elenco(mancanti) +
+                     ", che il simulatore scrive dopo i run";
+    if (mancanti.size() == kTipiAggregati && righeRun.back() < attese)
+        messaggio += " (il run " + run.back() + ", l'ultimo, ha " + Righe(righeRun.back()) + " invece di " +
+                     std::to_string(attese) + ")";
+    throw Errore(messaggio + ": la lista e' tagliata");
 }
 
 // A new run: its number, which must read.
@@ -325,6 +384,16 @@ void ScansioneLista::taglia(int riga, std::string_view testo, std::vector<std::s
         erroreCelle(riga, static_cast<long long>(celle.size()));
 }
 
+int ScansioneLista::intervallo(IdentitaLista& intervalli, std::string_view testo, int riga)
+{
+    int numero = intervalli.cerca(testo);
+    if (numero < 0) {
+        intervalli_.push_back(NuovoIntervallo(testo, riga));
+        numero = intervalli.aggiungi(testo);
+    }
+    return numero;
+}
+
 void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaLista&)>& visita)
 {
     IdentitaLista run;
@@ -333,9 +402,14 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
     const std::size_t prime =
         static_cast<std::size_t>(std::max({primeCelle, colonnaRun_ + 1, colonnaIntervallo_ + 1}));
     const std::string_view intestazione = righe_->riga(rigaIntestazione_);
-    // The last run's row met, and the last cell of the latest one that has it filled.
+    // The last data row met and its kind (0 a run's, 1 + the aggregate's); per kind, the last cell of
+    // the latest row before it that has it filled: a kind's columns keep their decimals.
     int ultima = -1;
-    std::string_view ultimaPiena;
+    std::size_t tipoUltima = 0;
+    std::array<std::string_view, 1 + kTipiAggregati> piene{};
+    std::vector<long long> righeRun;                   // per run, as met
+    std::array<long long, kTipiAggregati> aggregati{}; // per kind
+    std::vector<int> medie;                            // the AVG rows met before any run's row
     for (int r = rigaIntestazione_ + 1; r < righe_->conteggio(); ++r) {
         const std::string_view riga = righe_->riga(r);
         if (!riga.empty() && riga[0] == '$')
@@ -352,39 +426,64 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
         Taglia(riga, campi, prime);
         if (campi.size() < prime)
             erroreCelle(r, static_cast<long long>(std::count(riga.begin(), riga.end(), ';')) + 1);
+        if (ultima >= 0) {
+            const std::string_view cella = UltimaCella(righe_->riga(ultima));
+            if (!cella.empty())
+                piene[tipoUltima] = cella;
+        }
+        ultima = r;
         RigaLista dato;
         dato.riga = r;
         dato.testo = riga;
         dato.celle = &campi;
         const std::string_view testoRun = SenzaMargini(campi[static_cast<std::size_t>(colonnaRun_)]);
-        if (Aggregato(testoRun)) {
+        const int aggregato = Aggregato(testoRun);
+        tipoUltima = static_cast<std::size_t>(aggregato + 1);
+        if (aggregato >= 0) {
+            ++aggregati[static_cast<std::size_t>(aggregato)];
+            if (aggregato == 0 && run_.empty())
+                medie.push_back(r);
             dato.aggregato = testoRun;
             visita(dato);
-            ultima = -1;
             continue;
         }
-        if (ultima >= 0) {
-            const std::string_view cella = UltimaCella(righe_->riga(ultima));
-            if (!cella.empty())
-                ultimaPiena = cella;
-        }
-        ultima = r;
         dato.run = run.cerca(testoRun);
         if (dato.run < 0) {
             numeriRun_.push_back(NumeroRun(testoRun, r));
             dato.run = run.aggiungi(testoRun);
             run_.emplace_back(testoRun);
+            righeRun.push_back(0);
         }
-        const std::string_view testoIntervallo = campi[static_cast<std::size_t>(colonnaIntervallo_)];
-        dato.intervallo = intervalli.cerca(testoIntervallo);
-        if (dato.intervallo < 0) {
-            intervalli_.push_back(NuovoIntervallo(testoIntervallo, r));
-            dato.intervallo = intervalli.aggiungi(testoIntervallo);
-        }
+        ++righeRun[static_cast<std::size_t>(dato.run)];
+        dato.intervallo = intervallo(intervalli, campi[static_cast<std::size_t>(colonnaIntervallo_)], r);
         visita(dato);
     }
-    if (ultima == righe_->conteggio() - 1 && !righe_->ultimaRigaChiusa())
-        RifiutaUltimaCellaTagliata(*righe_, ultima, ultimaPiena, colonne());
+    if (ultima >= 0 && ultima == righe_->conteggio() - 1 && !righe_->ultimaRigaChiusa()) {
+        // Counted here: an aggregate row is never counted by a reader.
+        const std::string_view riga = righe_->riga(ultima);
+        const long long celle = static_cast<long long>(std::count(riga.begin(), riga.end(), ';')) + 1;
+        if (celle != colonne())
+            erroreCelle(ultima, celle);
+        RifiutaUltimaCellaTagliata(*righe_, ultima, piene[tipoUltima], colonne());
+    }
+    RifiutaAggregatiIncompleti(righeRun, run_, aggregati, ultima);
+    if (!run_.empty() || medie.empty())
+        return;
+    // Only the simulator's means: its AVG rows are the rows of one run.
+    soloMedie_ = true;
+    run_.emplace_back("AVG");
+    numeriRun_.push_back(0);
+    for (const int r : medie) {
+        const std::string_view riga = righe_->riga(r);
+        Taglia(riga, campi, prime);
+        RigaLista dato;
+        dato.riga = r;
+        dato.run = 0;
+        dato.testo = riga;
+        dato.celle = &campi;
+        dato.intervallo = intervallo(intervalli, campi[static_cast<std::size_t>(colonnaIntervallo_)], r);
+        visita(dato);
+    }
 }
 
 ScansioneLista::Ordine ScansioneLista::ordina()

@@ -6,10 +6,13 @@
 //
 // A list is read as the simulator writes it: one table per file, its header line after the comment
 // block, then one row per run, interval and object; the simulator's aggregates over runs (AVG, STDDEV,
-// MIN, MAX) are rows of their own, apart from the data. Everything else is refused with a message
-// that names the line: a NUL byte anywhere, a second line beginning with "$" after the header, an
-// interval that does not run forward or lasts beyond a year, a row with more or fewer cells than the
-// header, a header beyond kMassimoColonneIntestazione columns (refused while it is cut).
+// MIN, MAX) are rows of their own, apart from the data, written after the runs' rows for every
+// interval and object. A list of nothing but AVG rows (a list saved with the simulator's means only)
+// is read from them as one run, "AVG". Everything else is refused with a message that names the line:
+// a NUL byte anywhere, a second line beginning with "$" after the header, an interval that does not
+// run forward or lasts beyond a year, a row with more or fewer cells than the header, a header beyond
+// kMassimoColonneIntestazione columns (refused while it is cut), a list that ends before its aggregate
+// rows are complete (cut, even at a line's end).
 //
 // Line indices count from 0 (ListaRighe's); messages give them from 1.
 
@@ -50,9 +53,15 @@ struct IntestazioneLista
 // writes a column's decimals alike; a last row without its line end whose last cell has fewer
 // decimals than that column's cell in an earlier row (ultimaPiena, its last non-empty one) is refused
 // as cut. Another last row passes: its cell is whole, cannot be told from a whole one, or the row
-// has not the header's colonne cells (the count refuses it later, naming them).
+// has not the header's colonne cells (ScansioneLista::scorri refuses it by its count, naming them).
 void RifiutaUltimaCellaTagliata(const ListaRighe& righe, int ultima, std::string_view ultimaPiena,
                                 int colonne);
+
+// The note of a list that holds only the simulator's means over runs (ScansioneLista::soloMedie), for
+// Griglie::nota.
+inline constexpr const char* kNotaSoloMedie =
+    "La lista contiene solo le medie sui run calcolate dal simulatore (righe AVG): le cifre sono le "
+    "sue medie sui run, lette come un run solo; non si danno statistiche sui run";
 
 // Finds the header line. Fails with an Italian message on a list that holds a NUL byte (naming its
 // line) and on a list without header line.
@@ -100,6 +109,8 @@ struct RigaLista
     std::vector<std::string_view>* celle = nullptr;
 };
 
+class IdentitaLista;
+
 // A list scanned for its layout. The lines must outlive it.
 class ScansioneLista
 {
@@ -124,8 +135,16 @@ class ScansioneLista
     // forward and end within kMassimoSecondiLista. Fails with an Italian message naming the line,
     // also on a line beginning with "$", a row with fewer cells than it needs and a cell beyond
     // kMassimaCellaLista; the visitor's own failures pass through. After the last row, fails when
-    // the list ends inside a run's row whose last cell is cut (RifiutaUltimaCellaTagliata).
+    // the list ends inside a row whose last cell is cut (RifiutaUltimaCellaTagliata; a last aggregate
+    // row also by its count of cells) and when it ends before its aggregate rows are complete: the
+    // simulator writes after the runs a row of each kind (AVG, STDDEV, MIN, MAX) per interval and
+    // object, as many as a run has rows, so a list of runs must have at least one kind, every kind
+    // after the first it has, and each with no fewer rows than its longest run (a list cut at a
+    // line's end loses them first). A list without runs' rows but with AVG rows is then visited again,
+    // its AVG rows as the rows of one run, "AVG" (soloMedie); its other kinds are checked against them.
     void scorri(int primeCelle, const std::function<void(const RigaLista&)>& visita);
+    // Whether the list held the simulator's AVG rows and no run of its own, read as one run.
+    bool soloMedie() const { return soloMedie_; }
 
     // Cuts every cell of the row into celle. Fails with the message of ErroreCelle when their
     // number is not the header's; never keeps more than one cell beyond it.
@@ -153,6 +172,8 @@ class ScansioneLista
   private:
     // Fails naming the first cell of the row beyond kMassimaCellaLista, if there is one.
     void rifiutaCellaLunga(int riga, std::string_view testo) const;
+    // A new interval of the runs' rows: read, checked and given its index.
+    int intervallo(IdentitaLista& intervalli, std::string_view testo, int riga);
 
     const ListaRighe* righe_;
     int rigaIntestazione_;
@@ -163,6 +184,7 @@ class ScansioneLista
     std::vector<std::string> run_;
     std::vector<long long> numeriRun_;
     std::vector<IntervalloLista> intervalli_;
+    bool soloMedie_ = false;
 };
 
 // The identities met so far of one kind (runs, intervals, objects), by their text; the row before

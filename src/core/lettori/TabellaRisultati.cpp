@@ -120,82 +120,36 @@ void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cos
     IdentitaLista oggetti;
     std::deque<std::string> chiavi; // the identities' texts, which the index views
     std::vector<RigaDati> dati;
-    std::vector<RigaDati> medie; // the simulator's AVG rows, their interval as met among them
-    IdentitaLista intervalliMedie;
-    std::vector<IntervalloRisultati> nuoviMedie;
     std::string testoOggetto;
     int primeCelle = 0;
     for (const int c : chiave)
         primeCelle = std::max(primeCelle, c + 1);
-    auto oggettoDi = [&](const RigaLista& riga) {
+    // The simulator's aggregates are not data; a list of its AVG rows alone comes as one run's rows.
+    scansione_->scorri(primeCelle, [&](const RigaLista& riga) {
+        if (!riga.aggregato.empty())
+            return;
         testoOggetto.clear();
         for (const int c : chiave) {
             testoOggetto.append(SenzaMargini((*riga.celle)[static_cast<std::size_t>(c)]));
             testoOggetto.push_back('\x1f');
         }
-        int numero = oggetti.cerca(testoOggetto);
-        if (numero < 0) {
+        int oggetto = oggetti.cerca(testoOggetto);
+        if (oggetto < 0) {
             oggetti_.push_back(testoOggetto);
             // A text of its own for the index, which keeps views: a deque's texts never move.
             chiavi.push_back(testoOggetto);
-            numero = oggetti.aggiungi(chiavi.back());
+            oggetto = oggetti.aggiungi(chiavi.back());
             primeRighe_.push_back(riga.riga);
         }
-        return numero;
-    };
-    scansione_->scorri(primeCelle, [&](const RigaLista& riga) {
-        if (!riga.aggregato.empty()) {
-            if (MaiuscoleLista(riga.aggregato) != "AVG" || !dati.empty())
-                return;
-            const std::string_view testo =
-                SenzaMargini((*riga.celle)[static_cast<std::size_t>(scansione_->colonnaIntervallo())]);
-            int intervallo = intervalliMedie.cerca(testo);
-            if (intervallo < 0) {
-                IntervalloLista letto;
-                if (!LeggiIntervallo(testo, letto) || !(letto.inizio < letto.fine))
-                    throw Errore("Alla riga " + NumeroRiga(riga.riga) + " l'intervallo (TIMEINT) " +
-                                 CellaPerMessaggio(testo) +
-                                 " non e' nella forma inizio-fine in secondi, come 0-900");
-                nuoviMedie.push_back(ConSeparatore(letto, separatore_));
-                intervallo = intervalliMedie.aggiungi(testo); // a view into the line, which stays put
-            }
-            medie.push_back({riga.riga, 0, intervallo, oggettoDi(riga)});
-            return;
-        }
-        dati.push_back({riga.riga, riga.run, riga.intervallo, oggettoDi(riga)});
+        dati.push_back({riga.riga, riga.run, riga.intervallo, oggetto});
     });
-    std::vector<int> ordineRun;
-    std::vector<int> ordineIntervalli;
-    if (dati.empty() && !medie.empty()) {
-        // Only the simulator's means: read as one run.
-        soloMedie_ = true;
-        dati = std::move(medie);
-        run_ = {"AVG"};
-        ordineRun = {0};
-        intervalli_ = std::move(nuoviMedie);
-        std::vector<int> ordine(intervalli_.size());
-        for (std::size_t i = 0; i < ordine.size(); ++i)
-            ordine[i] = static_cast<int>(i);
-        std::stable_sort(ordine.begin(), ordine.end(), [&](int x, int y) {
-            const IntervalloRisultati& a = intervalli_[static_cast<std::size_t>(x)];
-            const IntervalloRisultati& b = intervalli_[static_cast<std::size_t>(y)];
-            return a.inizio < b.inizio || (a.inizio == b.inizio && a.fine < b.fine);
-        });
-        ordineIntervalli.assign(ordine.size(), 0);
-        std::vector<IntervalloRisultati> ordinati;
-        for (std::size_t i = 0; i < ordine.size(); ++i) {
-            ordineIntervalli[static_cast<std::size_t>(ordine[i])] = static_cast<int>(i);
-            ordinati.push_back(intervalli_[static_cast<std::size_t>(ordine[i])]);
-        }
-        intervalli_ = std::move(ordinati);
-    } else {
-        const ScansioneLista::Ordine ordine = scansione_->ordina();
-        ordineRun = ordine.run;
-        ordineIntervalli = ordine.intervalli;
-        run_ = scansione_->run();
-        for (const IntervalloLista& intervallo : scansione_->intervalli())
-            intervalli_.push_back(ConSeparatore(intervallo, separatore_));
-    }
+    soloMedie_ = scansione_->soloMedie();
+    const ScansioneLista::Ordine ordine = scansione_->ordina();
+    const std::vector<int>& ordineRun = ordine.run;
+    const std::vector<int>& ordineIntervalli = ordine.intervalli;
+    run_ = scansione_->run();
+    for (const IntervalloLista& intervallo : scansione_->intervalli())
+        intervalli_.push_back(ConSeparatore(intervallo, separatore_));
     if (dati.empty())
         throw Errore("La lista non ha righe di dati di un run dopo l'intestazione (riga " +
                      NumeroRiga(rigaIntestazione_) + ")");

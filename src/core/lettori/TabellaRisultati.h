@@ -51,7 +51,8 @@ class TabellaRisultati
     // are not data; a list that holds nothing but its AVG rows is read from them as one run
     // (soloMedie). Fails naming the line: a row with fewer or more cells than the header, a run or
     // interval that does not read, a row given twice or missing (cosa names the object in the
-    // message: "movimento", "contatore"), no data row, a table too large.
+    // message: "movimento", "contatore"), no data row, a list that ends before its aggregate rows
+    // are complete (ScansioneLista::scorri), a table too large.
     void indicizza(const std::vector<int>& chiave, const char* cosa);
 
     int numeroRun() const { return static_cast<int>(run_.size()); }
