@@ -117,9 +117,18 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     const bool comeFinora =
         !testi.empty() && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
                                              : primaRiga == 0 && c.righe() == 0);
+    // Short texts compared byte by byte: a library call per text would cost more than the bytes.
+    const auto uguali = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    };
     const bool tuttiUguali =
         comeFinora && !testi[0].empty() &&
-        std::all_of(testi.begin(), testi.end(), [&](std::string_view t) { return t == testi[0]; });
+        std::all_of(testi.begin(), testi.end(), [&](std::string_view t) { return uguali(t, testi[0]); });
     if (tuttiUguali && testi.size() <= static_cast<std::size_t>(righe_ - primaRiga)) {
         c.uguale = std::string(testi[0]);
         c.righeUguali += static_cast<int>(testi.size());
