@@ -21,7 +21,8 @@ inline std::string ConAggregati(const std::string& lista)
     int colonnaRun = 0;
     for (std::size_t p = intestazione.find(':') + 1;; ++colonnaRun) {
         const std::size_t q = std::min(intestazione.find(';', p), intestazione.size());
-        if (intestazione.substr(p, q - p).find("SIMRUN") != std::string_view::npos || q == intestazione.size())
+        if (intestazione.substr(p, q - p).find("SIMRUN") != std::string_view::npos ||
+            q == intestazione.size())
             break;
         p = q + 1;
     }

@@ -209,7 +209,9 @@ void Griglia::testiRighe(int prima, int fine, std::string_view* dove) const
 
 void Griglia::Colonna::testi(int prima, int fine, std::string_view* dove, std::size_t passo) const
 {
-    const auto posto = [&](int r) -> std::string_view& { return dove[static_cast<std::size_t>(r - prima) * passo]; };
+    const auto posto = [&](int r) -> std::string_view& {
+        return dove[static_cast<std::size_t>(r - prima) * passo];
+    };
     const int scritte = righeUguali > 0 ? righeUguali : righe();
     for (int r = prima; r < std::min(fine, 0); ++r)
         posto(r) = {};
@@ -382,22 +384,33 @@ void Griglia::Colonna::accodaColonna(int prima, const Colonna& altra)
     const std::uint32_t spostamento = static_cast<std::uint32_t>(propri.size());
     propri += altra.propri;
     sprecati += altra.sprecati;
-    inizi.reserve(inizi.size() + altra.inizi.size());
-    lunghezze.reserve(lunghezze.size() + altra.lunghezze.size());
-    for (int r = 0; r < altra.righe(); ++r) {
-        const std::uint32_t inizio = altra.inizi[static_cast<std::size_t>(r)];
-        const std::size_t n = altra.lunghezza(r);
+    // Room grown by doubling: the runs of a scenario come one after the other.
+    if (lunghezze.capacity() < lunghezze.size() + altra.lunghezze.size()) {
+        lunghezze.reserve(std::max(lunghezze.size() + altra.lunghezze.size(), 2 * lunghezze.capacity()));
+        inizi.reserve(lunghezze.capacity());
+    }
+    const std::size_t primaQui = lunghezze.size();
+    lunghezze.insert(lunghezze.end(), altra.lunghezze.begin(), altra.lunghezze.end());
+    for (const auto& [riga, n] : altra.lunghe)
+        lunghe[static_cast<int>(primaQui) + riga] = n;
+    inizi.resize(primaQui + altra.inizi.size());
+    std::uint32_t* const qui = inizi.data() + primaQui;
+    for (std::size_t r = 0; r < altra.inizi.size(); ++r) {
+        const std::uint32_t inizio = altra.inizi[r];
         if (inizio & kPropria) {
-            contaRiga(kPropria | ((inizio & ~kPropria) + spostamento), n);
+            qui[r] = kPropria | ((inizio & ~kPropria) + spostamento);
             continue;
         }
         std::size_t k = altra.basi.size() - 1;
         while (altra.basi[k] > inizio)
             --k;
-        if (basiQui[k] == kPropria)
-            accoda(std::string_view(altra.indirizzo(inizio), n));
-        else
-            contaRiga(basiQui[k] + (inizio - altra.basi[k]), n);
+        if (basiQui[k] != kPropria) {
+            qui[r] = basiQui[k] + (inizio - altra.basi[k]);
+            continue;
+        }
+        // A block that does not fit here: its text copied.
+        qui[r] = kPropria | static_cast<std::uint32_t>(propri.size());
+        propri.append(altra.indirizzo(inizio), altra.lunghezza(static_cast<int>(r)));
     }
 }
 

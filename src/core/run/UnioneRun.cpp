@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,8 +226,14 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
             Griglie& uno = letti[i];
             const int righeTabella = uno.tabella.numeroRighe();
             if (run.empty()) {
-                if (!opzioni.soloRiepiloghi)
+                if (!opzioni.soloRiepiloghi) {
                     insieme.tabella = std::move(uno.tabella);
+                    // Room for every run at once, the runs of a scenario being alike: grown run by
+                    // run, the columns would be copied over and over and hold up to twice the room.
+                    insieme.tabella.riservaRighe(static_cast<int>(std::min<long long>(
+                        static_cast<long long>(righeTabella) * static_cast<long long>(nomi.size()),
+                        std::numeric_limits<int>::max())));
+                }
                 insieme.celleVuoteSenzaVeicoli = uno.celleVuoteSenzaVeicoli;
             } else {
                 ControllaStruttura(insieme.tabella, run.front().riepilogo.riepilogo, uno, nomi.front(),
