@@ -173,12 +173,11 @@ void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const St
         ErroreIndiceLista(r);
     char* const riga = testo + righe.inizioRiga(static_cast<int>(r));
     const std::size_t n = righe.riga(static_cast<int>(r)).size();
-    if (separatore != '.')
-        std::replace(riga, riga + n, '.', separatore);
     const std::size_t prima = campi.size();
-    TagliaInPosto(riga, n, ';', [&](std::size_t inizio, std::size_t fine) {
-        campi.emplace_back(riga + inizio, fine - inizio);
-    });
+    TagliaInPosto(
+        riga, n, ';',
+        [&](std::size_t inizio, std::size_t fine) { campi.emplace_back(riga + inizio, fine - inizio); },
+        separatore != '.' ? separatore : '\0');
     const long long trovati = static_cast<long long>(campi.size() - prima);
     // A measurement line after the header line has no block of its own.
     if (d >= s.misurePrimaIntestazione && trovati > 0)

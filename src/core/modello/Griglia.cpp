@@ -135,27 +135,14 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
         return;
     }
     c.materializza();
-    const std::uint32_t base = blocco.dati ? c.baseDi(blocco) : Colonna::kPropria;
-    const auto inizioBlocco = reinterpret_cast<std::uintptr_t>(blocco.dati.get());
-    const auto nelBlocco = [&](std::string_view testo) {
-        const auto inizio = reinterpret_cast<std::uintptr_t>(testo.data());
-        return base != Colonna::kPropria && !testo.empty() && inizio >= inizioBlocco &&
-               inizio - inizioBlocco + testo.size() <= blocco.dimensione;
-    };
-    // Texts outside the block are copied: they must fit into the column's own buffer.
-    std::size_t daCopiare = 0;
-    for (const std::string_view testo : testi)
-        if (!nelBlocco(testo))
-            daCopiare += testo.size();
-    const bool inCoda = primaRiga == c.righe() &&
-                        testi.size() <= static_cast<std::size_t>(righe_ - primaRiga) &&
-                        c.propri.size() + daCopiare <= Colonna::kMassimo;
-    if (!inCoda) {
+    if (primaRiga != c.righe() || testi.size() > static_cast<std::size_t>(righe_ - primaRiga)) {
         for (std::size_t i = 0; i < testi.size(); ++i)
             impostaCella(colonna, primaRiga + static_cast<int>(i), testi[i]);
         return;
     }
-    c.propri.reserve(c.propri.size() + daCopiare);
+    // Rows appended: a text in the block is kept as its place there, any other is copied.
+    const std::uint32_t base = blocco.dati ? c.baseDi(blocco) : Colonna::kPropria;
+    const auto inizioBlocco = reinterpret_cast<std::uintptr_t>(blocco.dati.get());
     const std::size_t righePrima = c.lunghezze.size();
     const std::size_t righeDopo = righePrima + testi.size();
     if (c.lunghezze.capacity() < righeDopo) {
@@ -164,14 +151,21 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     }
     c.lunghezze.resize(righeDopo);
     c.inizi.resize(righeDopo);
-    std::uint32_t* inizi = c.inizi.data() + righePrima;
-    std::uint8_t* lunghezze = c.lunghezze.data() + righePrima;
+    std::uint32_t* const inizi = c.inizi.data() + righePrima;
+    std::uint8_t* const lunghezze = c.lunghezze.data() + righePrima;
     for (std::size_t i = 0; i < testi.size(); ++i) {
         const std::string_view testo = testi[i];
-        if (nelBlocco(testo)) {
-            inizi[i] = base + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(testo.data()) -
-                                                         inizioBlocco);
+        const std::uintptr_t posto = reinterpret_cast<std::uintptr_t>(testo.data()) - inizioBlocco;
+        if (base != Colonna::kPropria && !testo.empty() && posto < blocco.dimensione &&
+            testo.size() <= blocco.dimensione - posto) {
+            inizi[i] = base + static_cast<std::uint32_t>(posto);
         } else {
+            if (c.propri.size() + testo.size() > Colonna::kMassimo) {
+                // The rows before it stay written, as one write at a time would leave them.
+                c.lunghezze.resize(righePrima + i);
+                c.inizi.resize(righePrima + i);
+                c.controllaSpazio(testo.size());
+            }
             inizi[i] = Colonna::kPropria | static_cast<std::uint32_t>(c.propri.size());
             c.propri.append(testo);
         }

@@ -56,16 +56,24 @@ class ListaCampi
 // field, and an empty line has none. A quoted field's doubled quotes are made one in place (the line
 // never grows), so that every field is a stretch of the line: fai(inizio, fine) is called for each
 // in order, with positions in the line.
-template <typename Fai> void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai)
+// With punto other than '\0', every "." of the line is written as punto on the way (the line's
+// numbers given the run's decimal separator), in the one pass.
+template <typename Fai>
+void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai, char punto = '\0')
 {
+    const auto leggi = [&](std::size_t i) {
+        if (punto != '\0' && riga[i] == '.')
+            riga[i] = punto;
+        return riga[i];
+    };
     std::size_t p = 0;
     while (p < n) {
-        if (riga[p] == '"') {
+        if (leggi(p) == '"') {
             std::size_t q = p + 1;
             std::size_t scritti = q; // where the field's next character goes once a "" was met
             while (q < n) {
-                if (riga[q] == '"') {
-                    if (q + 1 < n && riga[q + 1] == '"') {
+                if (leggi(q) == '"') {
+                    if (q + 1 < n && leggi(q + 1) == '"') {
                         riga[scritti++] = '"';
                         q += 2;
                         continue;
@@ -76,7 +84,7 @@ template <typename Fai> void TagliaInPosto(char* riga, std::size_t n, char delim
             }
             fai(p + 1, scritti);
             p = q < n ? q + 1 : n; // past the closing quote
-            if (p < n && riga[p] == delimitatore) {
+            if (p < n && leggi(p) == delimitatore) {
                 ++p;
                 if (p == n)
                     fai(n, n);
@@ -84,7 +92,7 @@ template <typename Fai> void TagliaInPosto(char* riga, std::size_t n, char delim
             continue;
         }
         std::size_t q = p; // fields are short: a plain loop beats a call per field
-        while (q < n && riga[q] != delimitatore)
+        while (q < n && leggi(q) != delimitatore)
             ++q;
         fai(p, q);
         if (q == n)
