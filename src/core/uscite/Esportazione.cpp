@@ -344,7 +344,9 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
         // lines that a block writes at once stay in the processor's caches. The processors build
         // one block each at once; the blocks go to the file in their order.
         const int righe = griglia.numeroRighe();
-        const int perBlocco = std::max(1, (2 << 20) / (8 * griglia.numeroColonne()));
+        // At least 8 rows even so: a table of hundreds of thousands of columns (the node results)
+        // would otherwise visit every column's memory once per row.
+        const int perBlocco = std::max(8, (2 << 20) / (8 * griglia.numeroColonne()));
         std::vector<std::string> blocchi(static_cast<std::size_t>(ProcessoriDisponibili()));
         for (long long prima = 0; prima == 0 || prima < righe;) {
             const long long dopo =
