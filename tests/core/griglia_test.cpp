@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -418,4 +419,49 @@ TEST(Griglia, AccodaRigheComeScriverleUnaAUna)
     Griglia due = GrigliaNumerata(2, 1);
     EXPECT_EQ(MessaggioDi([&] { due.accodaRighe(GrigliaNumerata(3, 1)); }), "Column index, 2, out of bounds");
     EXPECT_EQ(due.numeroRighe(), 1);
+}
+
+TEST(Griglia, CellsShownFromSharedBlocksStayViewsAndReadLikeCopies)
+{
+    auto primo = std::make_shared<std::string>("10;2,5;abc");
+    auto secondo = std::make_shared<std::string>("x;yy");
+    const TestoCondiviso a{std::shared_ptr<const char>(primo, primo->data()), primo->size()};
+    const TestoCondiviso b{std::shared_ptr<const char>(secondo, secondo->data()), secondo->size()};
+    const std::string fuori = "fuori";
+    Griglia g;
+    PreparaGriglia(g, 3, 2, false);
+    g.impostaCelle(0, 0, a,
+                   {std::string_view(primo->data(), 2), std::string_view(primo->data() + 3, 3), fuori});
+    g.impostaCelle(1, 0, a,
+                   {std::string_view(primo->data() + 7, 3), {}, std::string_view(primo->data() + 8, 2)});
+    Griglia h;
+    PreparaGriglia(h, 2, 2, false);
+    h.impostaCelle(0, 0, b, {std::string_view(secondo->data(), 1), std::string_view(secondo->data() + 2, 2)});
+    h.impostaCelle(1, 0, b, {std::string_view(secondo->data() + 2, 2), std::string_view(secondo->data(), 1)});
+    g.accodaRighe(h);
+    const char* const inizioA = primo->data();
+    primo.reset(); // the grid keeps the blocks alive
+    secondo.reset();
+    h = Griglia();
+
+    const std::vector<std::vector<std::string>> atteso = {{"10", "2,5", "fuori", "x", "yy"},
+                                                          {"abc", "", "bc", "yy", "x"}};
+    std::vector<std::string_view> righe(static_cast<std::size_t>(2 * g.numeroRighe()));
+    g.testiRighe(0, g.numeroRighe(), righe.data());
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < g.numeroRighe(); ++r) {
+            EXPECT_EQ(g.cella(c, r), atteso[c][static_cast<std::size_t>(r)]) << c << ":" << r;
+            EXPECT_EQ(righe[static_cast<std::size_t>(r * 2 + c)], g.cella(c, r)) << c << ":" << r;
+        }
+    EXPECT_EQ(g.cella(0, 0).data(), inizioA); // a view, not a copy
+    EXPECT_NE(g.cella(0, 2).data(), fuori.data());
+
+    // Edits go to the column's own buffer; edited over and over, it is compacted and keeps every text.
+    const std::string grande(300'000, 'g');
+    for (int volta = 0; volta < 20; ++volta)
+        g.impostaCella(0, 1, grande + std::to_string(volta));
+    EXPECT_EQ(g.cella(0, 1), grande + "19");
+    for (int r : {0, 2, 3, 4})
+        EXPECT_EQ(g.cella(0, r), atteso[0][static_cast<std::size_t>(r)]) << r;
+    EXPECT_EQ(g.cella(0, 0).data(), inizioA);
 }

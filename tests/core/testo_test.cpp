@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -312,6 +314,19 @@ TEST(ListaRighe, IndiciFuoriDallaListaEAggiunta)
     EXPECT_EQ(lista.riga(100), "uno");
 }
 
+TEST(ListaRighe, UnaCopiaHaIlSuoTestoEIlTestoCondivisoResta)
+{
+    ListaRighe lista = DecodificaRighe("1.5;2\r\nx");
+    const ListaRighe copia = lista;
+    const std::shared_ptr<char> testo = lista.testoCondiviso();
+    testo.get()[lista.inizioRiga(0) + 1] = ',';
+    EXPECT_EQ(lista.riga(0), "1,5;2");
+    EXPECT_EQ(copia.riga(0), "1.5;2");        // what one list's owner rewrites never shows in another
+    EXPECT_EQ(lista.testoCondiviso(), testo); // shared once, the same block after
+    lista = ListaRighe();
+    EXPECT_EQ(std::string_view(testo.get(), 5), "1,5;2"); // the block outlives the list
+}
+
 // ---------------------------------------------------------------- IniziaCon
 
 TEST(IniziaCon, PrefissoEsatto)
@@ -370,6 +385,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCampi{"\"aperto;resto\"\"x", ';', {"aperto;resto\"x"}},
                       CasoCampi{"a\"b;c\"", ';', {"a\"b", "c\""}}, CasoCampi{"1;\"q\"", ';', {"1", "q"}},
                       CasoCampi{"\"", ',', {""}}));
+
+TEST(TagliaInPosto, ConIlSeparatoreComeSostituirePrimaEDividerePoi)
+{
+    for (const std::string riga : {"1.5;2.25;", "\"a.b;c\".d;e", "\"x\"\".\";.", "...", "", ".;\"", "7"}) {
+        std::string attesa = riga;
+        std::replace(attesa.begin(), attesa.end(), '.', ',');
+        std::string tagliata = riga;
+        std::vector<std::string> campi;
+        TagliaInPosto(
+            tagliata.data(), tagliata.size(), ';',
+            [&](std::size_t inizio, std::size_t fine) {
+                campi.emplace_back(tagliata, inizio, fine - inizio);
+            },
+            ',');
+        EXPECT_EQ(campi, Tutti(DividiCampi(attesa, ';'))) << riga;
+    }
+}
 
 TEST(DividiCampi, RiempireSvuotaPrima)
 {
