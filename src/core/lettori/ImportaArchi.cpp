@@ -295,14 +295,6 @@ int PrimaColonna(const Griglia& griglia, std::string_view intestazione)
 // The data lines cut at once, before their cells go to the table column by column.
 constexpr int kLineePerPassata = 64;
 
-// A chunk of cut lines: their fields back to back, where each line's begin, and one column's cells.
-struct Passata
-{
-    std::vector<std::string_view> campi;
-    std::vector<std::size_t> primi;
-    std::vector<std::string_view> colonna;
-};
-
 // One row per data line (a blank line, as real files may end with, is no interval): the interval,
 // then per section its number and its s values. A row spans thousands of columns: written row by
 // row, every cell would land in another part of memory. So the lines of a chunk are cut first, then
@@ -319,9 +311,9 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     const int p = static_cast<int>(numeri.size());
     const std::shared_ptr<char> testo = righe.testoCondiviso();
     const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
-    Passata passate[2];
+    LineeTagliate passate[2];
     auto taglia = [&](long long k, int b) {
-        Passata& passata = passate[b];
+        LineeTagliate& passata = passate[b];
         const std::size_t primo = static_cast<std::size_t>(k) * kLineePerPassata;
         const std::size_t quante = std::min<std::size_t>(kLineePerPassata, linee.size() - primo);
         passata.campi.clear();
@@ -349,7 +341,7 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         }
     };
     auto scrivi = [&](long long, int b) {
-        const Passata& passata = passate[b];
+        const LineeTagliate& passata = passate[b];
         const int quante = static_cast<int>(passata.primi.size());
         const int prima = tabella.numeroRighe();
         tabella.impostaNumeroRighe(prima + quante);

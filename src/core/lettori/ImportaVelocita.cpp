@@ -186,14 +186,6 @@ void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const St
         ErroreIndiceLista(trovati);
 }
 
-// A chunk of cut lines: their fields back to back, where each line's begin, and one column's cells.
-struct Passata
-{
-    std::vector<std::string_view> campi;
-    std::vector<std::size_t> primi;
-    std::vector<std::string_view> colonna;
-};
-
 // The data groups into rows of tabella, line d of a group into block d. A row spans thousands of
 // columns: written row by row, every cell would land in another part of memory. So the lines of a
 // chunk of groups are cut first, in the file's order, then written one column at a time, as views
@@ -207,9 +199,9 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
     const int q = s.q;
     const std::shared_ptr<char> testo = righe.testoCondiviso();
     const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
-    Passata passate[2];
+    LineeTagliate passate[2];
     auto taglia = [&](long long k, int b) {
-        Passata& passata = passate[b];
+        LineeTagliate& passata = passate[b];
         const long long primo = k * kGruppiPerPassata;
         const int gruppi = static_cast<int>(std::min<long long>(kGruppiPerPassata, s.gruppi - primo));
         passata.campi.clear();
@@ -227,7 +219,7 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
             }
     };
     auto scrivi = [&](long long, int b) {
-        const Passata& passata = passate[b];
+        const LineeTagliate& passata = passate[b];
         const int gruppi = static_cast<int>(passata.primi.size()) / p;
         const int prima = tabella.numeroRighe();
         tabella.impostaNumeroRighe(prima + gruppi);

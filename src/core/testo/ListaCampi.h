@@ -104,11 +104,12 @@ void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai, char
 }
 
 // A chunk of a file's lines cut into their fields, as the readers fill the detail table: the
-// scratch line, the lines' fields, and the cells of one column of the chunk for the grid.
+// fields back to back (views into the lines), where each line's begin, and the cells of one column
+// of the chunk for the grid.
 struct LineeTagliate
 {
-    std::string riga;
-    std::vector<ListaCampi> linee;
+    std::vector<std::string_view> campi;
+    std::vector<std::size_t> primi;
     std::vector<std::string_view> colonna;
 };
 
