@@ -187,7 +187,7 @@ TEST_F(Risultati, ErroriSenzaFileScritti)
          "i run: la lista e' tagliata"},
         {{aggregatiCorti, "--summary", Percorso("r.txt")},
          1,
-         "La lista finisce alla riga 27 con 3 righe MAX invece di 4, quante ne ha un run: la lista e' "
+         "La lista finisce alla riga 27 con 3 righe MAX invece di 4, quante sono le righe AVG: la lista e' "
          "tagliata"},
         {{altra, "--summary", Percorso("r.txt")}, 1, "\"SIMULATIONRUN\" (riga 2), che Marvento non legge"},
         {{File("a.att", kNodi), "--unsignalised", "12,x"}, 2, "non e' il numero di un nodo"},

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -252,11 +253,11 @@ TEST(ImportaLista, UnaListaTagliataAFineRigaERifiutataDicendoCosaManca)
                                   "simulatore scrive dopo i run" +
                                       tagliata},
         {PrimeRighe(esempio, 85),
-         "La lista finisce alla riga 85 con 4 righe MIN invece di 12, quante ne ha un run, "
+         "La lista finisce alla riga 85 con 4 righe MIN invece di 12, quante sono le righe AVG, "
          "senza le righe MAX, che il simulatore scrive dopo i run" +
              tagliata},
         {PrimeRighe(esempio, 104),
-         "La lista finisce alla riga 104 con 11 righe MAX invece di 12, quante ne ha un run" + tagliata},
+         "La lista finisce alla riga 104 con 11 righe MAX invece di 12, quante sono le righe AVG" + tagliata},
         // A kind missing between two that are there.
         {stddev + esempio.substr(PrimeRighe(esempio, 81).size()),
          "La lista finisce alla riga 93 senza le righe STDDEV, che il simulatore scrive dopo i run" +
@@ -264,6 +265,18 @@ TEST(ImportaLista, UnaListaTagliataAFineRigaERifiutataDicendoCosaManca)
     };
     for (const Caso& caso : casi)
         EXPECT_EQ(Rifiuto(caso.lista, TipoFile::Velocita), caso.messaggio);
+    // The kinds are measured by one another, not by the runs: aggregate rows for fewer rows than a
+    // run has (here the first 9 of each kind's 12), alike in every kind, are no cut.
+    std::string menoAggregati;
+    std::size_t inizio = 0;
+    for (int riga = 1; inizio < esempio.size(); ++riga) {
+        const std::size_t fine = std::min(esempio.find('\n', inizio), esempio.size() - 1) + 1;
+        const bool tolta = riga >= 58 && riga <= 105 && (riga - 58) % 12 >= 9;
+        if (!tolta)
+            menoAggregati += esempio.substr(inizio, fine - inizio);
+        inizio = fine;
+    }
+    EXPECT_EQ(Rifiuto(menoAggregati, TipoFile::Velocita), "");
     // A later run short of rows, its aggregate rows whole: its reader tells the row it misses.
     const std::string corto =
         Rifiuto(PrimeRighe(esempio, 56) + esempio.substr(PrimeRighe(esempio, 57).size()), TipoFile::Velocita);

@@ -74,17 +74,18 @@ def solo_medie(righe):
 
 def aggregati_completi(per_run, aggregati):
     """Whether the simulator's rows after the runs are whole: with runs, at least one kind, every kind
-    after the first there, none with fewer rows than the longest run; without runs the AVG rows are
-    the data, and the kinds after them are checked against them."""
+    after the first there, none with fewer rows than the first kind there; without runs the AVG rows
+    are the data, and the kinds after them are checked against them."""
     if per_run:
-        attese, dopo = max(per_run.values()), AGGREGATI
+        dopo = AGGREGATI
     elif aggregati["AVG"]:
-        attese, dopo = aggregati["AVG"], AGGREGATI[1:]
+        dopo = AGGREGATI[1:]
     else:
         return True
     presenti = [k for k in dopo if aggregati[k]]
     if not presenti:
         return not per_run
+    attese = aggregati[presenti[0]] if per_run else aggregati["AVG"]
     return all(aggregati[k] >= attese for k in dopo[dopo.index(presenti[0]):])
 
 

@@ -156,21 +156,24 @@ std::string Righe(long long n)
 }
 
 // Fails when the list ends (its last data row at index ultima) before the aggregate rows are complete:
-// runs without any, a kind missing after one that is present, a kind with fewer rows than the longest
-// run (righeRun: each run's rows, run its number, in the order met). A list without runs is measured by
-// its AVG rows, which are its data.
+// runs without any, a kind missing after one that is present, a kind with fewer rows than the first
+// kind present (righeRun: each run's rows, run its number, in the order met). The kinds are measured
+// by one another, not by the runs: a cut only takes the end of a list, and the simulator need not
+// write an aggregate for every row of a run. A list without runs is measured by its AVG rows, which
+// are its data.
 void RifiutaAggregatiIncompleti(const std::vector<long long>& righeRun, const std::vector<std::string>& run,
                                 const std::array<long long, kTipiAggregati>& aggregati, int ultima)
 {
     const bool conRun = !righeRun.empty();
     if (!conRun && aggregati[0] == 0)
         return; // no data row: the readers say so
-    const long long attese = conRun ? *std::max_element(righeRun.begin(), righeRun.end()) : aggregati[0];
     std::size_t primo = conRun ? 0 : 1;
     while (primo < kTipiAggregati && aggregati[primo] == 0)
         ++primo;
     if (primo == kTipiAggregati && conRun)
         primo = 0; // no aggregate at all: every kind is missing
+    const std::size_t misura = conRun ? primo : 0;
+    const long long attese = aggregati[misura];
     std::vector<const char*> mancanti;
     std::string corte;
     for (std::size_t k = primo; k < kTipiAggregati; ++k)
@@ -178,17 +181,17 @@ void RifiutaAggregatiIncompleti(const std::vector<long long>& righeRun, const st
             mancanti.push_back(kAggregati[k]);
         else if (aggregati[k] < attese && corte.empty())
             corte = " con " + Righe(aggregati[k]) + " " + kAggregati[k] + " invece di " +
-                    std::to_string(attese) +
-                    (conRun ? ", quante ne ha un run" : ", quante sono le righe AVG");
+                    std::to_string(attese) + ", quante sono le righe " + kAggregati[misura];
     if (mancanti.empty() && corte.empty())
         return;
     std::string messaggio = "La lista finisce alla riga " + NumeroRiga(ultima) + corte;
     if (!mancanti.empty())
         messaggio += std::string(corte.empty() ? "" : ",") + " senza le righe " + Elenco(mancanti) +
                      ", che il simulatore scrive dopo i run";
-    if (mancanti.size() == kTipiAggregati && righeRun.back() < attese)
+    const long long piuLungo = conRun ? *std::max_element(righeRun.begin(), righeRun.end()) : 0;
+    if (mancanti.size() == kTipiAggregati && righeRun.back() < piuLungo)
         messaggio += " (il run " + run.back() + ", l'ultimo, ha " + Righe(righeRun.back()) + " invece di " +
-                     std::to_string(attese) + ")";
+                     std::to_string(piuLungo) + ")";
     throw Errore(messaggio + ": la lista e' tagliata");
 }
 
