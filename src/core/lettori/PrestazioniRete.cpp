@@ -160,10 +160,7 @@ Griglie LeggiRete(const ListaRighe& righe, char separatore, const OpzioniRun& op
         griglie.righe.push_back(RigaRiepilogo{identificatore, nome, {}, std::nullopt});
         griglie.figureRun.push_back(std::move(valoriRun));
     }
-    griglie.celleVuoteSenzaVeicoli = true;
-    griglie.numeroRun = R;
-    if (tabella.soloMedie())
-        griglie.nota = kNotaSoloMedie;
+    ChiudiGriglie(tabella, R, griglie);
     return griglie;
 }
 

@@ -145,10 +145,7 @@ Griglie LeggiCode(const ListaRighe& righe, char separatore, const OpzioniRun& op
         griglie.righe.push_back(RigaRiepilogo{contatore.numero, contatore.nome, {}, std::nullopt});
         griglie.figureRun.push_back(contatore.codeRun);
     }
-    griglie.celleVuoteSenzaVeicoli = true;
-    griglie.numeroRun = R;
-    if (tabella.soloMedie())
-        griglie.nota = kNotaSoloMedie;
+    ChiudiGriglie(tabella, R, griglie);
     return griglie;
 }
 

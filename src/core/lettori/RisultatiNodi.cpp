@@ -508,10 +508,7 @@ Griglie LeggiNodi(const ListaRighe& righe, char separatore, const OpzioniRun& op
         perRiga.emplace_back(delMovimento, delMovimento + R);
     }
     RiempiRiepilogo(tabella, c, Ordina(std::move(movimenti), perRiga, R), opzioni, griglie);
-    griglie.celleVuoteSenzaVeicoli = true;
-    griglie.numeroRun = R;
-    if (tabella.soloMedie())
-        griglie.nota = kNotaSoloMedie;
+    ChiudiGriglie(tabella, R, griglie);
     return griglie;
 }
 

@@ -229,4 +229,12 @@ std::string NomeAttributo(const TabellaRisultati& tabella, int colonna)
     return IntestazioneLeggibile(tabella.nome(colonna), tabella.unita(colonna), kParole);
 }
 
+void ChiudiGriglie(const TabellaRisultati& tabella, int run, Griglie& griglie)
+{
+    griglie.celleVuoteSenzaVeicoli = true;
+    griglie.numeroRun = run;
+    if (tabella.soloMedie())
+        griglie.nota = kNotaSoloMedie;
+}
+
 } // namespace marvento

@@ -5,6 +5,7 @@
 // the intervals and runs themselves, each the way its figures combine.
 
 #include "lettori/ScansioneLista.h"
+#include "modello/Modello.h"
 #include "testo/ListaRighe.h"
 
 #include <memory>
@@ -90,6 +91,10 @@ class TabellaRisultati
     std::vector<int> primeRighe_;
     std::vector<int> indice_;
 };
+
+// What every table read whole tells with its grids: the cells of an interval without vehicles left
+// empty, its runs, and the note of a list of the simulator's means only.
+void ChiudiGriglie(const TabellaRisultati& tabella, int run, Griglie& griglie);
 
 // Cuts a line at ";" into campi (refilled): plain cells, no quotes in these lists.
 void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi);

@@ -68,26 +68,6 @@ bool SaltaSegno(std::string_view testo, std::size_t& p)
     return false;
 }
 
-// A decimal without exponent whose digits make a whole number below 2^53 is that number over a
-// power of ten up to 10^22, both exact in a double: one division, rounded once, gives the same
-// correctly rounded value as from_chars, without rewriting the text.
-bool DecimaleSemplice(std::string_view intere, std::string_view decimali, bool negativo, double& valore)
-{
-    static constexpr double kPotenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (intere.size() + decimali.size() > 15)
-        return false; // 15 digits stay below 2^53
-    std::uint64_t cifre = 0;
-    for (const char c : intere)
-        cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
-    for (const char c : decimali)
-        cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
-    const double assoluto = static_cast<double>(cifre) / kPotenze[decimali.size()];
-    valore = negativo ? -assoluto : assoluto;
-    return true;
-}
-
 } // namespace
 
 std::int32_t LeggiIntero(std::string_view testo)

@@ -38,29 +38,41 @@ inline bool InteroBreve(std::string_view testo, std::int32_t& valore)
     return true;
 }
 
+// A decimal without exponent whose digits make a whole number below 2^53 is that number over a
+// power of ten up to 10^22, both exact in a double: one division, rounded once, gives the same
+// correctly rounded value as from_chars, without rewriting the text. False beyond 15 digits.
+inline bool DecimaleSemplice(std::string_view intere, std::string_view decimali, bool negativo,
+                             double& valore)
+{
+    static constexpr double kPotenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (intere.size() + decimali.size() > 15)
+        return false; // 15 digits stay below 2^53
+    std::uint64_t cifre = 0;
+    for (const char c : intere)
+        cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
+    for (const char c : decimali)
+        cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
+    const double assoluto = static_cast<double>(cifre) / kPotenze[decimali.size()];
+    valore = negativo ? -assoluto : assoluto;
+    return true;
+}
+
 inline bool DecimaleBreve(std::string_view testo, char separatore, double& valore)
 {
-    static constexpr double kPotenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (testo.empty() || testo.size() > 16 || testo[0] < '0' || testo[0] > '9')
-        return false;
-    std::uint64_t cifre = 0;
-    std::size_t decimali = 0;
-    bool dopoSeparatore = false;
-    for (const char c : testo) {
-        if (c >= '0' && c <= '9') {
-            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
-            decimali += dopoSeparatore ? 1 : 0;
-        } else if (c == separatore && !dopoSeparatore) {
-            dopoSeparatore = true;
-        } else {
-            return false;
-        }
-    }
-    if (testo.size() - (dopoSeparatore ? 1 : 0) > 15)
-        return false;
-    valore = static_cast<double>(cifre) / kPotenze[decimali];
-    return true;
+    const auto soloCifre = [](std::string_view parte) {
+        for (const char c : parte)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    };
+    const std::size_t punto = testo.find(separatore);
+    const std::string_view intere = testo.substr(0, punto);
+    const std::string_view decimali =
+        punto == std::string_view::npos ? std::string_view() : testo.substr(punto + 1);
+    return !intere.empty() && soloCifre(intere) && soloCifre(decimali) &&
+           DecimaleSemplice(intere, decimali, false, valore);
 }
 
 // The pattern "0.000": 18 significant digits, then half away from zero at three decimals; "-" only
