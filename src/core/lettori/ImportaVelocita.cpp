@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -161,24 +164,26 @@ Struttura CercaStruttura(const ListaRighe& righe, const ParoleVelocita& parole)
     return s;
 }
 
-// The groups of data lines cut at once, before their cells go to the table column by column.
-constexpr int kGruppiPerPassata = 64;
-
-// Cuts line r, its "." written as the separator in place, into campi (views into the text); throws
-// what writing it into block d of the table row by row would throw first.
+// Cuts line r, its "." written as the separator in place, into the fields of one group: its first q
+// fields to campi[0], campi[passo], ... (the others only counted); throws what writing it into block
+// d of the table row by row would throw first.
 void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const Struttura& s, char separatore,
-                    std::vector<std::string_view>& campi)
+                    std::string_view* campi, std::size_t passo)
 {
     if (r >= righe.conteggio())
         ErroreIndiceLista(r);
     char* const riga = testo + righe.inizioRiga(static_cast<int>(r));
     const std::size_t n = righe.riga(static_cast<int>(r)).size();
-    const std::size_t prima = campi.size();
+    long long trovati = 0;
     TagliaInPosto(
         riga, n, ';',
-        [&](std::size_t inizio, std::size_t fine) { campi.emplace_back(riga + inizio, fine - inizio); },
+        [&](std::size_t inizio, std::size_t fine) {
+            if (trovati < s.q)
+                campi[static_cast<std::size_t>(trovati) * passo] =
+                    std::string_view(riga + inizio, fine - inizio);
+            ++trovati;
+        },
         separatore != '.' ? separatore : '\0');
-    const long long trovati = static_cast<long long>(campi.size() - prima);
     // A measurement line after the header line has no block of its own.
     if (d >= s.misurePrimaIntestazione && trovati > 0)
         throw Errore(Messaggio("Column index, %d, out of bounds", static_cast<long long>(d) * s.q));
@@ -186,60 +191,85 @@ void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const St
         ErroreIndiceLista(trovati);
 }
 
-// The data groups into rows of tabella, line d of a group into block d. A row spans thousands of
-// columns: written row by row, every cell would land in another part of memory. So the lines of a
-// chunk of groups are cut first, in the file's order, then written one column at a time, as views
-// into the file's text.
+// The line of a chunk that failed first in the file, and its failure.
+struct RigaFallita
+{
+    long long riga = std::numeric_limits<long long>::max();
+    std::exception_ptr errore;
+
+    void prendi(long long r, std::exception_ptr e)
+    {
+        if (r < riga) {
+            riga = r;
+            errore = std::move(e);
+        }
+    }
+};
+
+// The data groups into rows of tabella, line d of a group into block d, a chunk of groups at a time.
+// A row spans thousands of columns: written row by row, every cell would land in another part of
+// memory. So the processors share out the measurements, and each cuts one measurement's line of
+// every group of the chunk, then writes its block's columns whole, as views into the file's text;
+// the next measurement's lines lie just after those, still in the processor's caches.
 // The measurements' figures are added up meanwhile when figure is given, line by line as they are
 // cut, from the fields veicoli and velocita (-1: none) of each line.
+// A line that fails leaves its cells empty and the work goes on; once the chunk is done, the failure
+// of its earliest line is thrown: the one that filling the table row by row meets first.
 void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const std::vector<bool>& rimossa,
                   Griglia& tabella, FigureDelleRighe* figure, int veicoli, int velocita)
 {
     const int p = static_cast<int>(s.righeMisura.size());
     const int q = s.q;
+    const std::size_t passo = static_cast<std::size_t>(std::clamp(65536 / std::max(q, 1), 1, 512));
     const std::shared_ptr<char> testo = righe.testoCondiviso();
     const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
-    LineeTagliate passate[2];
-    auto taglia = [&](long long k, int b) {
-        LineeTagliate& passata = passate[b];
-        const long long primo = k * kGruppiPerPassata;
-        const int gruppi = static_cast<int>(std::min<long long>(kGruppiPerPassata, s.gruppi - primo));
-        passata.campi.clear();
-        passata.primi.clear();
-        for (int g = 0; g < gruppi; ++g)
-            for (int d = 0; d < p; ++d) {
-                passata.primi.push_back(passata.campi.size());
-                TagliaRigaDati(righe, testo.get(), s.inizioDati + (primo + g) * p + d, d, s, separatore,
-                               passata.campi);
-                if (!figure)
-                    continue;
-                const std::string_view* campi = passata.campi.data() + passata.primi.back();
-                figure->aggiungi(static_cast<std::size_t>(d), campi[veicoli], velocita >= 0,
-                                 velocita >= 0 ? campi[velocita] : std::string_view(), separatore);
-            }
-    };
-    auto scrivi = [&](long long, int b) {
-        const LineeTagliate& passata = passate[b];
-        const int gruppi = static_cast<int>(passata.primi.size()) / p;
-        const int prima = tabella.numeroRighe();
-        tabella.impostaNumeroRighe(prima + gruppi);
-        std::vector<std::string_view>& testi = passate[b].colonna;
-        testi.resize(static_cast<std::size_t>(gruppi));
-        for (int d = 0; d < p; ++d)
-            for (int j = 0; j < q; ++j) {
-                if (rimossa[static_cast<std::size_t>(d * q + j)])
-                    continue; // removed at the end: its cells would never be seen
-                for (int g = 0; g < gruppi; ++g)
-                    testi[static_cast<std::size_t>(g)] =
-                        passata.campi[passata.primi[static_cast<std::size_t>(g * p + d)] +
-                                      static_cast<std::size_t>(j)];
-                tabella.impostaCelle(d * q + j, prima, blocco, testi);
-            }
-        if (prima == 0)
-            tabella.riservaRighe(static_cast<int>(s.gruppi));
-    };
-    APassate((s.gruppi + kGruppiPerPassata - 1) / kGruppiPerPassata, s.gruppi * tabella.numeroColonne(),
-             taglia, scrivi);
+    tabella.riservaRighe(static_cast<int>(s.gruppi));
+    const long long passate = (s.gruppi + static_cast<long long>(passo) - 1) / static_cast<long long>(passo);
+    for (long long k = 0; k < passate; ++k) {
+        const long long primo = k * static_cast<long long>(passo);
+        const std::size_t gruppi = static_cast<std::size_t>(std::min<long long>(passo, s.gruppi - primo));
+        tabella.impostaNumeroRighe(static_cast<int>(primo) + static_cast<int>(gruppi));
+        RigaFallita fallita;
+        std::mutex mutex;
+        PerIntervalli(
+            p, static_cast<long long>(gruppi) * tabella.numeroColonne(), [&](long long da, long long a) {
+                std::vector<std::string_view> campi(static_cast<std::size_t>(q) *
+                                                    passo); // field j of group g: j * passo + g
+                RigaFallita qui;
+                for (long long d = da; d < a; ++d) {
+                    for (std::size_t g = 0; g < gruppi; ++g) {
+                        const long long r = s.inizioDati + (primo + static_cast<long long>(g)) * p + d;
+                        std::string_view* const campiRiga = campi.data() + g;
+                        try {
+                            TagliaRigaDati(righe, testo.get(), r, static_cast<int>(d), s, separatore,
+                                           campiRiga, passo);
+                        } catch (...) {
+                            qui.prendi(r, std::current_exception());
+                            for (std::size_t j = 0; j < static_cast<std::size_t>(q); ++j)
+                                campiRiga[j * passo] = {};
+                            continue;
+                        }
+                        if (figure)
+                            figure->aggiungi(
+                                static_cast<std::size_t>(d),
+                                campiRiga[static_cast<std::size_t>(veicoli) * passo], velocita >= 0,
+                                velocita >= 0 ? campiRiga[static_cast<std::size_t>(velocita) * passo]
+                                              : std::string_view(),
+                                separatore);
+                    }
+                    for (int j = 0; j < q && d < s.misurePrimaIntestazione; ++j)
+                        if (!rimossa[static_cast<std::size_t>(d * q + j)]) // removed at the end: never seen
+                            tabella.impostaCelle(static_cast<int>(d) * q + j, static_cast<int>(primo), blocco,
+                                                 campi.data() + static_cast<std::size_t>(j) * passo, gruppi);
+                    if (da == 0) // the first share's progress, told in order, stands for all
+                    Avanza(k * (a - da) + (d - da + 1), passate * (a - da));
+                }
+                const std::lock_guard<std::mutex> chiuso(mutex);
+                fallita.prendi(qui.riga, qui.errore);
+            });
+        if (fallita.errore)
+            std::rethrow_exception(fallita.errore);
+    }
 }
 
 // The detail table: one block of q columns per measurement met before the header line, and one row

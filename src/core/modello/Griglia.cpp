@@ -110,13 +110,14 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::st
 }
 
 void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco,
-                           const std::vector<std::string_view>& testi)
+                           const std::string_view* testi, std::size_t quanti)
 {
     Colonna& c = colonnaDi(colonna);
+    const std::string_view* const fine = testi + quanti;
     // Whether the column stays one text: asked only of a column that is one text so far, or empty.
     const bool comeFinora =
-        !testi.empty() && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
-                                             : primaRiga == 0 && c.righe() == 0);
+        quanti > 0 && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
+                                         : primaRiga == 0 && c.righe() == 0);
     // Short texts compared byte by byte: a library call per text would cost more than the bytes.
     const auto uguali = [](std::string_view a, std::string_view b) {
         if (a.size() != b.size())
@@ -128,50 +129,60 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     };
     const bool tuttiUguali =
         comeFinora && !testi[0].empty() &&
-        std::all_of(testi.begin(), testi.end(), [&](std::string_view t) { return uguali(t, testi[0]); });
-    if (tuttiUguali && testi.size() <= static_cast<std::size_t>(righe_ - primaRiga)) {
+        std::all_of(testi, fine, [&](std::string_view t) { return uguali(t, testi[0]); });
+    if (tuttiUguali && quanti <= static_cast<std::size_t>(righe_ - primaRiga)) {
         c.uguale = std::string(testi[0]);
-        c.righeUguali += static_cast<int>(testi.size());
+        c.righeUguali += static_cast<int>(quanti);
         return;
     }
     c.materializza();
-    if (primaRiga != c.righe() || testi.size() > static_cast<std::size_t>(righe_ - primaRiga)) {
-        for (std::size_t i = 0; i < testi.size(); ++i)
+    if (primaRiga != c.righe() || quanti > static_cast<std::size_t>(righe_ - primaRiga)) {
+        for (std::size_t i = 0; i < quanti; ++i)
             impostaCella(colonna, primaRiga + static_cast<int>(i), testi[i]);
         return;
     }
     // Rows appended: a text in the block is kept as its place there, any other is copied.
     const std::uint32_t base = blocco.dati ? c.baseDi(blocco) : Colonna::kPropria;
     const auto inizioBlocco = reinterpret_cast<std::uintptr_t>(blocco.dati.get());
-    const std::size_t righePrima = c.lunghezze.size();
-    const std::size_t righeDopo = righePrima + testi.size();
-    if (c.lunghezze.capacity() < righeDopo) {
-        c.lunghezze.reserve(std::max(righeDopo, 2 * c.lunghezze.capacity()));
+    if (c.lunghezze.capacity() < c.lunghezze.size() + quanti) {
+        c.lunghezze.reserve(std::max(c.lunghezze.size() + quanti, 2 * c.lunghezze.capacity()));
         c.inizi.reserve(c.lunghezze.capacity());
     }
-    c.lunghezze.resize(righeDopo);
-    c.inizi.resize(righeDopo);
-    std::uint32_t* const inizi = c.inizi.data() + righePrima;
-    std::uint8_t* const lunghezze = c.lunghezze.data() + righePrima;
-    for (std::size_t i = 0; i < testi.size(); ++i) {
-        const std::string_view testo = testi[i];
-        const std::uintptr_t posto = reinterpret_cast<std::uintptr_t>(testo.data()) - inizioBlocco;
-        if (base != Colonna::kPropria && !testo.empty() && posto < blocco.dimensione &&
-            testo.size() <= blocco.dimensione - posto) {
-            inizi[i] = base + static_cast<std::uint32_t>(posto);
-        } else {
-            if (c.propri.size() + testo.size() > Colonna::kMassimo) {
-                // The rows before it stay written, as one write at a time would leave them.
-                c.lunghezze.resize(righePrima + i);
-                c.inizi.resize(righePrima + i);
-                c.controllaSpazio(testo.size());
+    // The places worked out a stretch at a time and appended at once: appending them one by one,
+    // or zeroing room to write them into, would cost more than working them out.
+    constexpr std::size_t kTratto = 256;
+    std::uint32_t inizi[kTratto];
+    std::uint8_t lunghezze[kTratto];
+    for (const std::string_view* tratto = testi; tratto != fine;) {
+        const std::size_t nelTratto = std::min<std::size_t>(kTratto, static_cast<std::size_t>(fine - tratto));
+        std::size_t i = 0;
+        std::size_t accodati = 0;
+        // The rows before a failure stay written, as one write at a time would leave them.
+        const auto accoda = [&] {
+            c.inizi.insert(c.inizi.end(), inizi + accodati, inizi + i);
+            c.lunghezze.insert(c.lunghezze.end(), lunghezze + accodati, lunghezze + i);
+            accodati = i;
+        };
+        for (; i < nelTratto; ++i) {
+            const std::string_view testo = tratto[i];
+            const std::uintptr_t posto = reinterpret_cast<std::uintptr_t>(testo.data()) - inizioBlocco;
+            const std::size_t n = testo.size();
+            if (base != Colonna::kPropria && n > 0 && posto < blocco.dimensione &&
+                n <= blocco.dimensione - posto) {
+                inizi[i] = base + static_cast<std::uint32_t>(posto);
+            } else {
+                if (c.propri.size() + n > Colonna::kMassimo)
+                    accoda();
+                c.controllaSpazio(n);
+                inizi[i] = Colonna::kPropria | static_cast<std::uint32_t>(c.propri.size());
+                c.propri.append(testo);
             }
-            inizi[i] = Colonna::kPropria | static_cast<std::uint32_t>(c.propri.size());
-            c.propri.append(testo);
+            lunghezze[i] = static_cast<std::uint8_t>(std::min<std::size_t>(n, Colonna::kLunga));
+            if (n >= Colonna::kLunga)
+                c.lunghe[c.righe() + static_cast<int>(i - accodati)] = static_cast<std::uint32_t>(n);
         }
-        lunghezze[i] = static_cast<std::uint8_t>(std::min<std::size_t>(testo.size(), Colonna::kLunga));
-        if (testo.size() >= Colonna::kLunga)
-            c.lunghe[static_cast<int>(righePrima + i)] = static_cast<std::uint32_t>(testo.size());
+        accoda();
+        tratto += nelTratto;
     }
 }
 

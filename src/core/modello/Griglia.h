@@ -65,7 +65,12 @@ class Griglia
     // The same, with the texts that lie in `blocco` kept there as views instead of copied: an
     // import then costs the cells' places, not their bytes.
     void impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco,
-                      const std::vector<std::string_view>& testi);
+                      const std::vector<std::string_view>& testi)
+    {
+        impostaCelle(colonna, primaRiga, blocco, testi.data(), testi.size());
+    }
+    void impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco, const std::string_view* testi,
+                      std::size_t quanti);
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
     // read cell by cell costs more. The views stay valid until the grid changes.
     void testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const;

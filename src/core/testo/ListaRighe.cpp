@@ -44,13 +44,6 @@ std::shared_ptr<char> ListaRighe::testoCondiviso()
     return esterno_;
 }
 
-std::size_t ListaRighe::inizioRiga(int indice) const
-{
-    if (indice < 0 || indice >= conteggio())
-        ErroreIndiceLista(indice);
-    return inizi_[static_cast<std::size_t>(indice)];
-}
-
 void ListaRighe::verifica() const
 {
     const std::size_t dimensione = esterno_ ? dimensioneEsterno_ : testo_.size();
@@ -59,14 +52,6 @@ void ListaRighe::verifica() const
     for (std::size_t i = 0; i < inizi_.size(); ++i)
         if (inizi_[i] > fini_[i] || fini_[i] > dimensione)
             throw Errore("ListaRighe: riga fuori dal testo");
-}
-
-std::string_view ListaRighe::riga(int indice) const
-{
-    if (indice < 0 || indice >= conteggio())
-        ErroreIndiceLista(indice);
-    const auto i = static_cast<std::size_t>(indice);
-    return std::string_view(dati() + inizi_[i], fini_[i] - inizi_[i]);
 }
 
 void ListaRighe::aggiungi(std::string_view riga)

@@ -1,6 +1,8 @@
 #pragma once
 // The lines of a text file held in memory, indexed from 0. Text is UTF-8.
 
+#include "testo/Errore.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,7 +30,12 @@ class ListaRighe
     int conteggio() const { return static_cast<int>(inizi_.size()); }
     // Fails with "List index out of bounds (%d)" outside 0..conteggio()-1.
     // The view stays valid until the list is changed or destroyed.
-    std::string_view riga(int indice) const;
+    std::string_view riga(int indice) const
+    {
+        controlla(indice);
+        const auto i = static_cast<std::size_t>(indice);
+        return std::string_view(dati() + inizi_[i], fini_[i] - inizi_[i]);
+    }
     // Appends a line (copies it). Invalidates views returned earlier.
     void aggiungi(std::string_view riga);
 
@@ -52,10 +59,19 @@ class ListaRighe
     std::shared_ptr<char> testoCondiviso();
     std::size_t dimensioneTesto() const { return esterno_ ? dimensioneEsterno_ : testo_.size(); }
     // Where line `indice` starts in that text (fails as riga does).
-    std::size_t inizioRiga(int indice) const;
+    std::size_t inizioRiga(int indice) const
+    {
+        controlla(indice);
+        return inizi_[static_cast<std::size_t>(indice)];
+    }
 
   private:
     void verifica() const;
+    void controlla(int indice) const
+    {
+        if (indice < 0 || indice >= conteggio())
+            ErroreIndiceLista(indice);
+    }
     const char* dati() const { return esterno_ ? esterno_.get() : testo_.data(); }
 
     std::string testo_;
