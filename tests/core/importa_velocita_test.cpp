@@ -236,6 +236,65 @@ TEST(ImportaVelocita, ErroriLascianoLeGrigliePrecedenti)
     }
 }
 
+// A large file is filled by several processors at once, each taking some of the measurements, and
+// in chunks of groups: still the failure of the line that comes first in the file is the one told,
+// wherever its measurement and chunk lie. Also the cells of a large file, one by one.
+TEST(ImportaVelocita, FileGrandeFallisceAllaPrimaRigaDelFile)
+{
+    constexpr int kMisure = 60;
+    constexpr int kGruppi = 1500;
+    std::vector<std::string> misure;
+    for (int m = 1; m <= kMisure; ++m)
+        misure.push_back("Misura " + std::to_string(m) + ": Sezione(i) di rilievo " + std::to_string(m));
+    // Line (g, m) reads m;g*60;g*60+60;m+g%5;m.5
+    const auto dati = [&](const std::vector<std::pair<int, std::string>>& corte) {
+        std::vector<std::string> righe;
+        for (int g = 0; g < kGruppi; ++g)
+            for (int m = 1; m <= kMisure; ++m)
+                righe.push_back(std::to_string(m) + ";" + std::to_string(g * 60) + ";" +
+                                std::to_string(g * 60 + 60) + ";" + std::to_string(m + g % 5) + ";" +
+                                std::to_string(m) + ".5;");
+        for (const auto& [riga, testo] : corte)
+            righe[static_cast<std::size_t>(riga)] = testo;
+        return righe;
+    };
+    const auto riga = [](int gruppo, int misura) { return gruppo * kMisure + misura - 1; };
+    struct Caso
+    {
+        const char* nome;
+        std::vector<std::pair<int, std::string>> corte;
+        std::string errore;
+    };
+    const Caso casi[] = {
+        {"l'ultima misura prima della terza",
+         {{riga(10, 55), "55;0"}, {riga(12, 3), "3;0;60"}},
+         "List index out of bounds (2)"},
+        {"la terza misura prima dell'ultima",
+         {{riga(10, 3), "3;0;60"}, {riga(12, 55), "55;0"}},
+         "List index out of bounds (3)"},
+        {"un gruppo oltre il primo blocco",
+         {{riga(1400, 2), "2"}, {riga(900, 58), "58;0;60"}},
+         "List index out of bounds (3)"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(Importa(FileVelocita(misure, kIntestazione, dati(caso.corte))).errore, caso.errore);
+    }
+    const Griglie g = Importa(FileVelocita(misure, kIntestazione, dati({})));
+    ASSERT_EQ(g.errore, "");
+    ASSERT_EQ(g.tabella.numeroRighe(), kGruppi);
+    ASSERT_EQ(g.tabella.numeroColonne(), 6 + 4 * (kMisure - 1)); // the header's last ";" adds a field
+    for (int gruppo : {0, 511, 512, 1499})
+        for (int m = 1; m <= kMisure; ++m) {
+            const int o = m == 1 ? 0 : 6 + 4 * (m - 2); // the later blocks lose their interval
+            EXPECT_EQ(g.tabella.cella(o, gruppo), std::to_string(m));
+            EXPECT_EQ(g.tabella.cella(o + (m == 1 ? 3 : 1), gruppo), std::to_string(m + gruppo % 5));
+            EXPECT_EQ(g.tabella.cella(o + (m == 1 ? 4 : 2), gruppo), std::to_string(m) + ",5");
+        }
+    EXPECT_EQ(g.tabella.cella(2, 1499), "90000");
+    EXPECT_EQ(g.riepilogo.cella(1, 59), std::to_string(kGruppi * 60 + 3000));
+}
+
 // A file that gives no data to split into measurements, or no layout to put them in, is refused
 // before either grid is touched.
 TEST(ImportaVelocita, FileSenzaIntestazioneOSenzaMisureNonToccaLeGriglie)

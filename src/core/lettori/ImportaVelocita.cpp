@@ -262,7 +262,7 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
                             tabella.impostaCelle(static_cast<int>(d) * q + j, static_cast<int>(primo), blocco,
                                                  campi.data() + static_cast<std::size_t>(j) * passo, gruppi);
                     if (da == 0) // the first share's progress, told in order, stands for all
-                    Avanza(k * (a - da) + (d - da + 1), passate * (a - da));
+                        Avanza(k * (a - da) + (d - da + 1), passate * (a - da));
                 }
                 const std::lock_guard<std::mutex> chiuso(mutex);
                 fallita.prendi(qui.riga, qui.errore);
