@@ -233,8 +233,8 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
         std::mutex mutex;
         PerIntervalli(
             p, static_cast<long long>(gruppi) * tabella.numeroColonne(), [&](long long da, long long a) {
-                std::vector<std::string_view> campi(static_cast<std::size_t>(q) *
-                                                    passo); // field j of group g: j * passo + g
+                // The fields of the chunk's lines of one measurement: field j of group g at j * passo + g.
+                std::vector<std::string_view> campi(static_cast<std::size_t>(q) * passo);
                 RigaFallita qui;
                 for (long long d = da; d < a; ++d) {
                     for (std::size_t g = 0; g < gruppi; ++g) {
