@@ -312,11 +312,6 @@ ListaRighe DecodificaRighe(std::string_view byte)
     return RigheDaByte(std::string(byte));
 }
 
-bool IniziaCon(std::string_view riga, std::string_view prefisso)
-{
-    return riga.size() >= prefisso.size() && riga.compare(0, prefisso.size(), prefisso) == 0;
-}
-
 std::string_view SenzaMargini(std::string_view testo)
 {
     const std::size_t inizio = testo.find_first_not_of(" \t");

@@ -19,7 +19,12 @@ ListaRighe CaricaRighe(const std::string& percorso);
 ListaRighe DecodificaRighe(std::string_view byte);
 
 // True when the first characters of riga are exactly prefisso (case counts, no blank skipped).
-bool IniziaCon(std::string_view riga, std::string_view prefisso);
+inline bool IniziaCon(std::string_view riga, std::string_view prefisso)
+{
+    // The first byte tells most lines apart (readers scan every line of large files) without a call.
+    return riga.size() >= prefisso.size() && (prefisso.empty() || riga[0] == prefisso[0]) &&
+           riga.compare(0, prefisso.size(), prefisso) == 0;
+}
 
 // The text without the blanks and tabs at either end.
 std::string_view SenzaMargini(std::string_view testo);
