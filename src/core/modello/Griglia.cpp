@@ -144,45 +144,35 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     // Rows appended: a text in the block is kept as its place there, any other is copied.
     const std::uint32_t base = blocco.dati ? c.baseDi(blocco) : Colonna::kPropria;
     const auto inizioBlocco = reinterpret_cast<std::uintptr_t>(blocco.dati.get());
-    if (c.lunghezze.capacity() < c.lunghezze.size() + quanti) {
-        c.lunghezze.reserve(std::max(c.lunghezze.size() + quanti, 2 * c.lunghezze.capacity()));
+    const std::size_t righePrima = c.lunghezze.size();
+    const std::size_t righeDopo = righePrima + quanti;
+    if (c.lunghezze.capacity() < righeDopo) {
+        c.lunghezze.reserve(std::max(righeDopo, 2 * c.lunghezze.capacity()));
         c.inizi.reserve(c.lunghezze.capacity());
     }
-    // The places worked out a stretch at a time and appended at once: appending them one by one,
-    // or zeroing room to write them into, would cost more than working them out.
-    constexpr std::size_t kTratto = 256;
-    std::uint32_t inizi[kTratto];
-    std::uint8_t lunghezze[kTratto];
-    for (const std::string_view* tratto = testi; tratto != fine;) {
-        const std::size_t nelTratto = std::min<std::size_t>(kTratto, static_cast<std::size_t>(fine - tratto));
-        std::size_t i = 0;
-        std::size_t accodati = 0;
-        // The rows before a failure stay written, as one write at a time would leave them.
-        const auto accoda = [&] {
-            c.inizi.insert(c.inizi.end(), inizi + accodati, inizi + i);
-            c.lunghezze.insert(c.lunghezze.end(), lunghezze + accodati, lunghezze + i);
-            accodati = i;
-        };
-        for (; i < nelTratto; ++i) {
-            const std::string_view testo = tratto[i];
-            const std::uintptr_t posto = reinterpret_cast<std::uintptr_t>(testo.data()) - inizioBlocco;
-            const std::size_t n = testo.size();
-            if (base != Colonna::kPropria && n > 0 && posto < blocco.dimensione &&
-                n <= blocco.dimensione - posto) {
-                inizi[i] = base + static_cast<std::uint32_t>(posto);
-            } else {
-                if (c.propri.size() + n > Colonna::kMassimo)
-                    accoda();
-                c.controllaSpazio(n);
-                inizi[i] = Colonna::kPropria | static_cast<std::uint32_t>(c.propri.size());
-                c.propri.append(testo);
+    c.lunghezze.resize(righeDopo);
+    c.inizi.resize(righeDopo);
+    std::uint32_t* const inizi = c.inizi.data() + righePrima;
+    std::uint8_t* const lunghezze = c.lunghezze.data() + righePrima;
+    for (std::size_t i = 0; i < quanti; ++i) {
+        const std::string_view testo = testi[i];
+        const std::uintptr_t posto = reinterpret_cast<std::uintptr_t>(testo.data()) - inizioBlocco;
+        if (base != Colonna::kPropria && !testo.empty() && posto < blocco.dimensione &&
+            testo.size() <= blocco.dimensione - posto) {
+            inizi[i] = base + static_cast<std::uint32_t>(posto);
+        } else {
+            if (c.propri.size() + testo.size() > Colonna::kMassimo) {
+                // The rows before it stay written, as one write at a time would leave them.
+                c.lunghezze.resize(righePrima + i);
+                c.inizi.resize(righePrima + i);
+                c.controllaSpazio(testo.size());
             }
-            lunghezze[i] = static_cast<std::uint8_t>(std::min<std::size_t>(n, Colonna::kLunga));
-            if (n >= Colonna::kLunga)
-                c.lunghe[c.righe() + static_cast<int>(i - accodati)] = static_cast<std::uint32_t>(n);
+            inizi[i] = Colonna::kPropria | static_cast<std::uint32_t>(c.propri.size());
+            c.propri.append(testo);
         }
-        accoda();
-        tratto += nelTratto;
+        lunghezze[i] = static_cast<std::uint8_t>(std::min<std::size_t>(testo.size(), Colonna::kLunga));
+        if (testo.size() >= Colonna::kLunga)
+            c.lunghe[static_cast<int>(righePrima + i)] = static_cast<std::uint32_t>(testo.size());
     }
 }
 
