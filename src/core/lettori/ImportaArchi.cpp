@@ -312,17 +312,6 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     const std::shared_ptr<char> testo = righe.testoCondiviso();
     const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
     LineeTagliate passate[2];
-    // The figures of sections da..a-1 from line i of a chunk. The cutting thread adds up the first
-    // half of the sections, the writing one the rest: the work of the two comes out about even.
-    const auto aggiungiFigure = [&](const LineeTagliate& passata, std::size_t i, int da, int a) {
-        const std::string_view* campi = passata.campi.data() + passata.primi[i];
-        for (int sezione = da; sezione < a && V >= 0; ++sezione) {
-            const int o = 1 + sezione * s - 2;
-            figure.aggiungi(static_cast<std::size_t>(sezione), campi[o + V], T >= 0,
-                            T >= 0 ? campi[o + T] : std::string_view(), separatore);
-        }
-    };
-    const int meta = p / 2;
     auto taglia = [&](long long k, int b) {
         LineeTagliate& passata = passate[b];
         const std::size_t primo = static_cast<std::size_t>(k) * kLineePerPassata;
@@ -341,7 +330,14 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
             const std::size_t trovati = passata.campi.size() - passata.primi.back();
             if (trovati < static_cast<std::size_t>(1 + p * s))
                 ErroreIndiceLista(static_cast<long long>(trovati));
-            aggiungiFigure(passata, i, 0, meta);
+            if (V < 0)
+                continue;
+            const std::string_view* campi = passata.campi.data() + passata.primi.back();
+            for (int sezione = 0; sezione < p; ++sezione) {
+                const int o = 1 + sezione * s - 2;
+                figure.aggiungi(static_cast<std::size_t>(sezione), campi[o + V], T >= 0,
+                                T >= 0 ? campi[o + T] : std::string_view(), separatore);
+            }
         }
     };
     auto scrivi = [&](long long, int b) {
@@ -366,8 +362,6 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
             for (int j = 0; j < s; ++j)
                 scriviCampo(o + 2 + j, 1 + k * s + j);
         }
-        for (std::size_t i = 0; i < passata.primi.size(); ++i)
-            aggiungiFigure(passata, i, meta, p);
         if (prima == 0)
             tabella.riservaRighe(static_cast<int>(linee.size()));
     };
