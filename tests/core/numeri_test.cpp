@@ -198,6 +198,34 @@ TEST(FormattaDecimale, DiciottoCifreSignificative)
 #endif
 }
 
+// A value that is a double is written from its double digits: they must be the digits that extended
+// precision gives the same value, for every magnitude and for the halves at the 18th digit.
+TEST(FormattaDecimale, UnDoubleHaLeCifreDellaPrecisioneEstesa)
+{
+    std::mt19937_64 caso(20261213);
+    std::vector<double> valori = {0.0,    5e-324, 1e-300, 0.0005,         0.0015,
+                                  2.0625, 9.9995, 1.5e17, 123456789.0625, std::numeric_limits<double>::max()};
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t bit = caso();
+        double valore = 0;
+        std::memcpy(&valore, &bit, sizeof valore);
+        if (std::isfinite(valore))
+            valori.push_back(std::fabs(valore));
+        // The figures of a summary: a few thousandths, a few thousands.
+        valori.push_back(static_cast<double>(caso() % 100000000) / 1000.0 /
+                         static_cast<double>(1 + caso() % 7));
+    }
+    for (const double valore : valori) {
+        char doppio[64];
+        char esteso[64];
+        const auto d =
+            std::to_chars(doppio, doppio + sizeof doppio, valore, std::chars_format::scientific, 17);
+        const auto e = std::to_chars(esteso, esteso + sizeof esteso, static_cast<long double>(valore),
+                                     std::chars_format::scientific, 17);
+        ASSERT_EQ(std::string(doppio, d.ptr), std::string(esteso, e.ptr)) << valore;
+    }
+}
+
 TEST(FormattaDecimale, ValoriNonFiniti)
 {
     EXPECT_EQ(FormattaDecimale(std::numeric_limits<long double>::infinity(), ','), "INF");

@@ -267,6 +267,35 @@ TEST(RisultatiNodi, SoloLeMedieDelSimulatore)
     EXPECT_EQ(g.tabella.numeroRighe(), 3);
 }
 
+// A large list's figures are added up by several processors, each taking some movements: still the
+// failure told is that of the first bad line in the order of the list's runs and intervals.
+TEST(RisultatiNodi, ListaGrandeFallisceAllaPrimaRigaCattiva)
+{
+    constexpr int kMovimenti = 7000;
+    const auto lista = [&](int primoRun, const char* primo, int secondoRun, const char* secondo) {
+        std::string righe;
+        for (int run = 1; run <= 2; ++run)
+            for (int m = 0; m < kMovimenti; ++m) {
+                const char* ritardo = run == 1 && m == primoRun     ? primo
+                                      : run == 2 && m == secondoRun ? secondo
+                                                                    : "8.00";
+                righe += std::to_string(run) + ";0-900;" + std::to_string(m + 1) + ";Nodo;S-W;18;6;10;" +
+                         ritardo + ";0.50;10.00;40.00;LOS_A\n";
+            }
+        return ConAggregati(kTesta + kColonne + righe);
+    };
+    // The second run's bad line lies in the first share of movements, the first run's in the last.
+    for (const auto& [testo, atteso] : {std::pair{lista(kMovimenti - 10, "abc", 5, "xyz"), "\"abc\""},
+                                        std::pair{lista(5, "xyz", kMovimenti - 10, "abc"), "\"xyz\""}}) {
+        try {
+            Leggi(testo);
+            ADD_FAILURE() << atteso;
+        } catch (const Errore& e) {
+            EXPECT_NE(std::string(e.what()).find(atteso), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(RisultatiNodi, ListeCattiveConUnMessaggioCheNominaLaRiga)
 {
     struct Caso

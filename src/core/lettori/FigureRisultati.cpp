@@ -4,6 +4,7 @@
 #include "run/StatisticheRun.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
+#include "testo/Parallelo.h"
 #include "testo/Testo.h"
 
 #include <algorithm>
@@ -61,47 +62,59 @@ void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
     const int righe = R * I;
     PreparaGriglia(dettaglio, righe, static_cast<int>(numeroColonne), false);
     const char separatore = tabella.separatore();
-    std::vector<std::string_view> testi(static_cast<std::size_t>(righe));
-    int c = 0;
-    auto colonna = [&](const std::string& intestazione, auto testo) {
+    // A column of the grid from the texts testo(k) of its rows.
+    const auto colonna = [&](int c, const std::string& intestazione, std::vector<std::string_view>& testi,
+                             auto testo) {
         dettaglio.impostaIntestazione(c, intestazione);
         dettaglio.impostaLarghezza(c, 60);
+        testi.resize(static_cast<std::size_t>(righe));
         for (int k = 0; k < righe; ++k)
             testi[static_cast<std::size_t>(k)] = testo(k);
-        dettaglio.impostaCelle(c++, 0, testi);
+        dettaglio.impostaCelle(c, 0, testi);
     };
     const std::vector<IntervalloRisultati>& intervalli = tabella.intervalli();
+    std::vector<std::string_view> testi;
+    int c = 0;
     if (piuRun)
-        colonna(kColonnaRun, [&](int k) { return std::string_view(tabella.etichettaRun(k / I)); });
-    colonna("da [s]",
+        colonna(c++, kColonnaRun, testi,
+                [&](int k) { return std::string_view(tabella.etichettaRun(k / I)); });
+    colonna(c++, "da [s]", testi,
             [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].da); });
-    colonna("a [s]", [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].a); });
-    // An object's rows are cut once, then written column by column; a column's texts back to back in
-    // one buffer.
+    colonna(c++, "a [s]", testi,
+            [&](int k) { return std::string_view(intervalli[static_cast<std::size_t>(k % I)].a); });
     std::vector<std::string> intestazioni;
     for (const int campo : colonne)
         intestazioni.push_back(NomeAttributo(tabella, campo));
-    std::vector<std::vector<std::string_view>> celle(static_cast<std::size_t>(righe));
-    std::string testo;
-    std::vector<std::size_t> inizi(static_cast<std::size_t>(righe) + 1);
-    for (int o = 0; o < O; ++o) {
-        colonna(marcatore, [&](int) { return std::string_view(etichette[static_cast<std::size_t>(o)]); });
-        for (int k = 0; k < righe; ++k)
-            tabella.celle(tabella.linea(k / I, k % I, o), celle[static_cast<std::size_t>(k)]);
-        for (std::size_t n = 0; n < colonne.size(); ++n) {
-            const std::size_t campo = static_cast<std::size_t>(colonne[n]);
-            testo.clear();
-            for (std::size_t k = 0; k < static_cast<std::size_t>(righe); ++k) {
-                inizi[k] = testo.size();
-                AccodaCella(SenzaMargini(celle[k][campo]), separatore, testo);
+    // The objects' blocks of columns are filled by the processors at once, each block by one. An
+    // object's rows are cut once, then written column by column; a column's texts back to back in one
+    // buffer.
+    const int perOggetto = static_cast<int>(colonne.size()) + 1;
+    PerIntervalli(O, static_cast<long long>(O) * perOggetto * righe, [&](long long da, long long a) {
+        std::vector<std::string_view> testiParte;
+        std::vector<std::vector<std::string_view>> celle(static_cast<std::size_t>(righe));
+        std::string testo;
+        std::vector<std::size_t> inizi(static_cast<std::size_t>(righe) + 1);
+        for (int o = static_cast<int>(da); o < a; ++o) {
+            int primaColonna = c + o * perOggetto;
+            colonna(primaColonna++, marcatore, testiParte,
+                    [&](int) { return std::string_view(etichette[static_cast<std::size_t>(o)]); });
+            for (int k = 0; k < righe; ++k)
+                tabella.celle(tabella.linea(k / I, k % I, o), celle[static_cast<std::size_t>(k)]);
+            for (std::size_t n = 0; n < colonne.size(); ++n) {
+                const std::size_t campo = static_cast<std::size_t>(colonne[n]);
+                testo.clear();
+                for (std::size_t k = 0; k < static_cast<std::size_t>(righe); ++k) {
+                    inizi[k] = testo.size();
+                    AccodaCella(SenzaMargini(celle[k][campo]), separatore, testo);
+                }
+                inizi[static_cast<std::size_t>(righe)] = testo.size();
+                colonna(primaColonna++, intestazioni[n], testiParte, [&](int k) {
+                    const std::size_t r = static_cast<std::size_t>(k);
+                    return std::string_view(testo).substr(inizi[r], inizi[r + 1] - inizi[r]);
+                });
             }
-            inizi[static_cast<std::size_t>(righe)] = testo.size();
-            colonna(intestazioni[n], [&](int k) {
-                const std::size_t r = static_cast<std::size_t>(k);
-                return std::string_view(testo).substr(inizi[r], inizi[r + 1] - inizi[r]);
-            });
         }
-    }
+    });
 }
 
 void ScriviStatistiche(Griglia& riepilogo, int primaColonna, int riga,

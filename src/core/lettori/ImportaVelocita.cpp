@@ -12,8 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <limits>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -191,21 +189,6 @@ void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const St
         ErroreIndiceLista(trovati);
 }
 
-// The line of a chunk that failed first in the file, and its failure.
-struct RigaFallita
-{
-    long long riga = std::numeric_limits<long long>::max();
-    std::exception_ptr errore;
-
-    void prendi(long long r, std::exception_ptr e)
-    {
-        if (r < riga) {
-            riga = r;
-            errore = std::move(e);
-        }
-    }
-};
-
 // The data groups into rows of tabella, line d of a group into block d, a chunk of groups at a time.
 // A row spans thousands of columns: written row by row, every cell would land in another part of
 // memory. So the processors share out the measurements, and each cuts one measurement's line of
@@ -229,13 +212,11 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
         const long long primo = k * static_cast<long long>(passo);
         const std::size_t gruppi = static_cast<std::size_t>(std::min<long long>(passo, s.gruppi - primo));
         tabella.impostaNumeroRighe(static_cast<int>(primo) + static_cast<int>(gruppi));
-        RigaFallita fallita;
-        std::mutex mutex;
+        PrimoFallimento fallita;
         PerIntervalli(
             p, static_cast<long long>(gruppi) * tabella.numeroColonne(), [&](long long da, long long a) {
                 // The fields of the chunk's lines of one measurement: field j of group g at j * passo + g.
                 std::vector<std::string_view> campi(static_cast<std::size_t>(q) * passo);
-                RigaFallita qui;
                 for (long long d = da; d < a; ++d) {
                     for (std::size_t g = 0; g < gruppi; ++g) {
                         const long long r = s.inizioDati + (primo + static_cast<long long>(g)) * p + d;
@@ -244,7 +225,7 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
                             TagliaRigaDati(righe, testo.get(), r, static_cast<int>(d), s, separatore,
                                            campiRiga, passo);
                         } catch (...) {
-                            qui.prendi(r, std::current_exception());
+                            fallita.prendi(r, std::current_exception());
                             for (std::size_t j = 0; j < static_cast<std::size_t>(q); ++j)
                                 campiRiga[j * passo] = {};
                             continue;
@@ -264,11 +245,8 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
                     if (da == 0) // the first share's progress, told in order, stands for all
                         Avanza(k * (a - da) + (d - da + 1), passate * (a - da));
                 }
-                const std::lock_guard<std::mutex> chiuso(mutex);
-                fallita.prendi(qui.riga, qui.errore);
             });
-        if (fallita.errore)
-            std::rethrow_exception(fallita.errore);
+        fallita.lancia();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "lettori/TabellaRisultati.h"
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
+#include "testo/Parallelo.h"
 #include "testo/Testo.h"
 
 #include <algorithm>
@@ -186,41 +187,59 @@ struct Colonne
 };
 
 // Every row once, in the order of runs, intervals and movements: figure[o * R + r].
+// Adds the figures of the line of run r, interval i and movement o to f.
+void SommaLinea(const TabellaRisultati& tabella, const Colonne& c, int r, int i, int o,
+                std::vector<std::string_view>& campi, FigureRun& f)
+{
+    const int linea = tabella.linea(r, i, o);
+    tabella.celle(linea, campi);
+    const long long veicoli = VeicoliDellaCella(tabella, campi, linea, c.veicoli);
+    if (veicoli > 0) {
+        const double peso = static_cast<double>(veicoli);
+        f.veicoli += veicoli;
+        f.ritardo += peso * ValoreRichiesto(tabella, campi, linea, c.ritardo);
+        if (c.ritardoFermo >= 0)
+            f.ritardoFermo += peso * ValoreRichiesto(tabella, campi, linea, c.ritardoFermo);
+        if (c.fermate >= 0)
+            f.fermate += peso * ValoreRichiesto(tabella, campi, linea, c.fermate);
+    }
+    if (c.coda >= 0)
+        if (const std::optional<double> coda = ValoreDellaCella(tabella, campi, linea, c.coda)) {
+            const double durata = tabella.intervalli()[static_cast<std::size_t>(i)].durata();
+            f.codaPeso += durata;
+            f.codaSomma += durata * *coda;
+        }
+    if (c.codaMax >= 0)
+        if (const std::optional<double> massimo = ValoreDellaCella(tabella, campi, linea, c.codaMax))
+            f.codaMax = std::max(f.codaMax.value_or(*massimo), *massimo);
+}
+
 std::vector<FigureRun> Somma(const TabellaRisultati& tabella, const Colonne& c)
 {
     const int R = tabella.numeroRun();
     const int I = static_cast<int>(tabella.intervalli().size());
     const int O = tabella.numeroOggetti();
     std::vector<FigureRun> figure(static_cast<std::size_t>(O) * static_cast<std::size_t>(R));
-    std::vector<std::string_view> campi;
-    for (int r = 0; r < R; ++r)
-        for (int i = 0; i < I; ++i)
-            for (int o = 0; o < O; ++o) {
-                const int linea = tabella.linea(r, i, o);
-                tabella.celle(linea, campi);
-                FigureRun& f = figure[static_cast<std::size_t>(o) * static_cast<std::size_t>(R) +
-                                      static_cast<std::size_t>(r)];
-                const long long veicoli = VeicoliDellaCella(tabella, campi, linea, c.veicoli);
-                if (veicoli > 0) {
-                    const double peso = static_cast<double>(veicoli);
-                    f.veicoli += veicoli;
-                    f.ritardo += peso * ValoreRichiesto(tabella, campi, linea, c.ritardo);
-                    if (c.ritardoFermo >= 0)
-                        f.ritardoFermo += peso * ValoreRichiesto(tabella, campi, linea, c.ritardoFermo);
-                    if (c.fermate >= 0)
-                        f.fermate += peso * ValoreRichiesto(tabella, campi, linea, c.fermate);
-                }
-                if (c.coda >= 0)
-                    if (const std::optional<double> coda = ValoreDellaCella(tabella, campi, linea, c.coda)) {
-                        const double durata = tabella.intervalli()[static_cast<std::size_t>(i)].durata();
-                        f.codaPeso += durata;
-                        f.codaSomma += durata * *coda;
+    // The processors take the movements in shares, each adding up its own movements' figures in the
+    // order of the list; the failure of the line met first in that order is thrown.
+    PrimoFallimento fallimento;
+    PerIntervalli(O, static_cast<long long>(O) * R * I * 8, [&](long long da, long long a) {
+        std::vector<std::string_view> campi;
+        long long dove = 0; // the line's place in the order: run, interval, movement
+        try {
+            for (int r = 0; r < R; ++r)
+                for (int i = 0; i < I; ++i)
+                    for (int o = static_cast<int>(da); o < a; ++o) {
+                        dove = (static_cast<long long>(r) * I + i) * O + o;
+                        SommaLinea(tabella, c, r, i, o, campi,
+                                   figure[static_cast<std::size_t>(o) * static_cast<std::size_t>(R) +
+                                          static_cast<std::size_t>(r)]);
                     }
-                if (c.codaMax >= 0)
-                    if (const std::optional<double> massimo =
-                            ValoreDellaCella(tabella, campi, linea, c.codaMax))
-                        f.codaMax = std::max(f.codaMax.value_or(*massimo), *massimo);
-            }
+        } catch (...) {
+            fallimento.prendi(dove, std::current_exception());
+        }
+    });
+    fallimento.lancia();
     return figure;
 }
 

@@ -218,10 +218,17 @@ std::string FormattaDecimale(long double valore, char separatore)
         return valore < 0 ? "-INF" : "INF";
 
     const bool negativo = std::signbit(valore);
-    // 18 significant digits, the 18th rounded to nearest: d.ddddddddddddddddde±x.
+    // 18 significant digits, the 18th rounded to nearest: d.ddddddddddddddddde±x. A value that is a
+    // double, as most figures are, is written as one: the same digits (both are the exact value
+    // rounded), without the general path of extended precision, which costs ten times as much.
     char scientifica[64];
-    const auto esito = std::to_chars(scientifica, scientifica + sizeof scientifica, std::fabs(valore),
-                                     std::chars_format::scientific, 17);
+    const long double modulo = std::fabs(valore);
+    const double doppio = static_cast<double>(modulo);
+    const auto esito = static_cast<long double>(doppio) == modulo
+                           ? std::to_chars(scientifica, scientifica + sizeof scientifica, doppio,
+                                           std::chars_format::scientific, 17)
+                           : std::to_chars(scientifica, scientifica + sizeof scientifica, modulo,
+                                           std::chars_format::scientific, 17);
     if (esito.ec != std::errc())
         throw Errore("FormattaDecimale: valore non rappresentabile");
     char cifre[18];

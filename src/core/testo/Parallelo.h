@@ -4,7 +4,10 @@
 
 #include "testo/Avanzamento.h"
 
+#include <exception>
 #include <functional>
+#include <limits>
+#include <mutex>
 
 namespace marvento {
 
@@ -25,6 +28,33 @@ inline constexpr long long kCelleInParallelo = 100'000;
 // celle tells the size of the whole job: below kCelleInParallelo it runs as one range.
 void PerIntervalli(long long n, long long celle,
                    const std::function<void(long long primo, long long fine)>& fai);
+
+// The failure that doing the items of a job in order would meet first, when the parts of a fork-join
+// meet theirs out of that order: each part tells its first failure with the item's place in the
+// order, and once they are all done the earliest is thrown. Any thread.
+class PrimoFallimento
+{
+  public:
+    void prendi(long long dove, std::exception_ptr errore)
+    {
+        const std::lock_guard<std::mutex> chiuso(mutex_);
+        if (dove < dove_) {
+            dove_ = dove;
+            errore_ = std::move(errore);
+        }
+    }
+    // Throws the earliest failure told, if any.
+    void lancia() const
+    {
+        if (errore_)
+            std::rethrow_exception(errore_);
+    }
+
+  private:
+    std::mutex mutex_;
+    long long dove_ = std::numeric_limits<long long>::max();
+    std::exception_ptr errore_;
+};
 
 // Works through passate chunks of a file in order: taglia(k, b) cuts the lines of chunk k into
 // buffer b (0 or 1), scrivi(k, b) writes them into the table. With a second processor, chunk k is
