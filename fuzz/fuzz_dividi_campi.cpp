@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     const std::string_view riga = fuzz::ComeTesto(dati + 1, dimensione - 1);
 
     ListaCampi campi;
-    campi.aggiungi("resto di una riga precedente");
+    DividiCampi("resto;di una;riga precedente", ';', campi); // a list used before
     DividiCampi(riga, delimitatore, campi);
     const ListaCampi nuovi = DividiCampi(riga, delimitatore);
     VERIFICA(campi.conteggio() == nuovi.conteggio());

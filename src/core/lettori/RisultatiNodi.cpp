@@ -186,7 +186,6 @@ struct Colonne
     int codaMax = -1;
 };
 
-// Every row once, in the order of runs, intervals and movements: figure[o * R + r].
 // Adds the figures of the line of run r, interval i and movement o to f.
 void SommaLinea(const TabellaRisultati& tabella, const Colonne& c, int r, int i, int o,
                 std::vector<std::string_view>& campi, FigureRun& f)
@@ -214,6 +213,7 @@ void SommaLinea(const TabellaRisultati& tabella, const Colonne& c, int r, int i,
             f.codaMax = std::max(f.codaMax.value_or(*massimo), *massimo);
 }
 
+// Every row once, in the order of runs, intervals and movements: figure[o * R + r].
 std::vector<FigureRun> Somma(const TabellaRisultati& tabella, const Colonne& c)
 {
     const int R = tabella.numeroRun();
