@@ -2,6 +2,7 @@
 
 #include "testo/Codifica.h"
 #include "testo/Errore.h"
+#include "testo/Parallelo.h"
 #include "testo/Utf8.h"
 
 #include <algorithm>
@@ -127,18 +128,15 @@ std::string DaUtf16(std::string_view byte, bool bigEndian)
     return testo;
 }
 
-// The lines of d[inizio, n) as [inizio, fine) ranges; returns where the text ends: U+0000 ends it,
-// nothing after it is read. A line ends at CR LF, a lone CR or LF: so LF CR and CR CR LF end a line
-// and then an empty one.
-std::size_t Righe(const char* d, std::size_t inizio, std::size_t n, std::vector<std::size_t>& inizi,
-                  std::vector<std::size_t>& fini)
+// The lines of d[inizio, fine), a text without U+0000, appended as [inizio, fine) ranges. A line
+// ends at CR LF, a lone CR or LF: so LF CR and CR CR LF end a line and then an empty one.
+void RigheTratto(const char* d, std::size_t inizio, std::size_t fine, std::vector<std::size_t>& inizi,
+                 std::vector<std::size_t>& fini)
 {
-    const void* nul = std::memchr(d + inizio, 0, n - inizio);
-    const std::size_t fine = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - d) : n;
     // Room for lines of 16 bytes and more on average, so that the lists are not copied over and over
     // as they grow; room never used costs address space, not memory.
-    inizi.reserve((fine - inizio) / 16 + 1);
-    fini.reserve((fine - inizio) / 16 + 1);
+    inizi.reserve(inizi.size() + (fine - inizio) / 16 + 1);
+    fini.reserve(fini.size() + (fine - inizio) / 16 + 1);
     // The next CR and the next LF are each looked up once and remembered until passed, so every
     // byte is scanned at most once for each of them, whatever the mix of line ends.
     auto cerca = [d, fine](char c, std::size_t da) {
@@ -161,6 +159,16 @@ std::size_t Righe(const char* d, std::size_t inizio, std::size_t n, std::vector<
         if (p < fine && d[p] == '\n')
             ++p;
     }
+}
+
+// The lines of d[inizio, n) as [inizio, fine) ranges; returns where the text ends: U+0000 ends it,
+// nothing after it is read.
+std::size_t Righe(const char* d, std::size_t inizio, std::size_t n, std::vector<std::size_t>& inizi,
+                  std::vector<std::size_t>& fini)
+{
+    const void* nul = std::memchr(d + inizio, 0, n - inizio);
+    const std::size_t fine = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - d) : n;
+    RigheTratto(d, inizio, fine, inizi, fini);
     return fine;
 }
 
@@ -222,6 +230,58 @@ ListaRighe RigheDaByte(std::string byte)
 }
 
 #ifdef __linux__
+// Reads d[da, a) from the same offsets of the file; false when the file ended before a.
+bool LeggiTratto(int descrittore, char* d, std::size_t da, std::size_t a)
+{
+    while (da < a) {
+        const ssize_t letti = ::pread(descrittore, d + da, a - da, static_cast<off_t>(da));
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti <= 0)
+            return false;
+        da += static_cast<std::size_t>(letti);
+    }
+    return true;
+}
+
+// The lines of a large text d[0, n) that is plain ASCII without NUL (as most evaluation files are),
+// indexed by the processors at once, each a part that begins just after a LF: a line begins there,
+// whatever came before. False, with nothing found, for any other text: the plain way reads it.
+bool RigheAsciiInParti(const char* d, std::size_t n, std::vector<std::size_t>& inizi,
+                       std::vector<std::size_t>& fini)
+{
+    const int parti = ProcessoriDisponibili();
+    std::vector<std::size_t> tagli = {0};
+    for (int k = 1; k < parti; ++k) {
+        const std::size_t verso = std::max(tagli.back(), n / static_cast<std::size_t>(parti) * k);
+        const void* lf = std::memchr(d + verso, '\n', n - verso);
+        tagli.push_back(lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1 : n);
+    }
+    tagli.push_back(n);
+    std::vector<std::vector<std::size_t>> altriInizi(tagli.size() - 2);
+    std::vector<std::vector<std::size_t>> altreFini(tagli.size() - 2);
+    std::vector<char> semplici(static_cast<std::size_t>(parti), 0);
+    InParallelo(parti, [&](int k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        const std::size_t da = tagli[i];
+        const std::size_t quanti = tagli[i + 1] - da;
+        semplici[i] = PrimoNonAscii(d + da, quanti) == quanti && std::memchr(d + da, 0, quanti) == nullptr;
+        if (semplici[i])
+            RigheTratto(d, da, da + quanti, k == 0 ? inizi : altriInizi[i - 1],
+                        k == 0 ? fini : altreFini[i - 1]);
+    });
+    if (std::find(semplici.begin(), semplici.end(), char{0}) != semplici.end()) {
+        inizi.clear();
+        fini.clear();
+        return false;
+    }
+    for (std::size_t k = 0; k < altriInizi.size(); ++k) {
+        inizi.insert(inizi.end(), altriInizi[k].begin(), altriInizi[k].end());
+        fini.insert(fini.end(), altreFini[k].begin(), altreFini[k].end());
+    }
+    return true;
+}
+
 // A large file read into memory that the system maps whole before the read: memory first touched a
 // page at a time costs a fault for every page, which on a virtual machine is dear (bench/README.md).
 // None when the file is small, is no regular file, or changes size while read; it is then read the
@@ -255,22 +315,25 @@ std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
     if (zona == MAP_FAILED)
         return std::nullopt;
     std::shared_ptr<char> dati(static_cast<char*>(zona), [n](char* p) { ::munmap(p, n + 1); });
-    // n + 1 bytes asked for: a file that grew meanwhile gives more than n.
-    std::size_t letti = 0;
-    while (letti <= n) {
-        const ssize_t parte = ::read(descrittore, static_cast<char*>(zona) + letti, n + 1 - letti);
-        if (parte < 0 && errno == EINTR)
-            continue;
-        if (parte <= 0)
-            break;
-        letti += static_cast<std::size_t>(parte);
-    }
-    if (letti != n)
+    // Each processor reads a part (the system copies them at once); a byte past n tells a file that
+    // grew meanwhile, a part cut short one that shrank.
+    const int parti = ProcessoriDisponibili();
+    std::vector<char> letti(static_cast<std::size_t>(parti), 0);
+    InParallelo(parti, [&](int k) {
+        const std::size_t p = static_cast<std::size_t>(parti);
+        const std::size_t i = static_cast<std::size_t>(k);
+        letti[i] = LeggiTratto(descrittore, dati.get(), n / p * i, i + 1 == p ? n : n / p * (i + 1));
+    });
+    char oltre = 0;
+    if (std::find(letti.begin(), letti.end(), char{0}) != letti.end() ||
+        ::pread(descrittore, &oltre, 1, static_cast<off_t>(n)) != 0)
         return std::nullopt;
+    std::vector<std::size_t> inizi;
+    std::vector<std::size_t> fini;
+    if (RigheAsciiInParti(dati.get(), n, inizi, fini))
+        return ListaRighe(std::move(dati), n, std::move(inizi), std::move(fini));
     std::string testo;
     if (const std::optional<std::size_t> inizio = InizioTesto(std::string_view(dati.get(), n), testo)) {
-        std::vector<std::size_t> inizi;
-        std::vector<std::size_t> fini;
         const std::size_t fine = Righe(dati.get(), *inizio, n, inizi, fini);
         const int nul = RigaDelNul(fine, n, fini);
         ListaRighe righe(std::move(dati), fine, std::move(inizi), std::move(fini));
