@@ -78,8 +78,6 @@ std::string Lunghezza(std::string_view riga, const ParoleArchi& parole, char sep
     return lunghezza;
 }
 
-// A data line without its blanks and with the separator in place of ".", into a buffer that is
-// reused for every line; the final ";" is dropped, any other last character kept.
 // A data line as its cells are read, in place: without its blanks, every "." written as the
 // separator, without a final ";". Returns its new length.
 std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore)
