@@ -337,3 +337,83 @@ TEST(ImportaArchi, FileDiEsempio)
 }
 
 } // namespace
+
+TEST(ImportaArchi, FileGrandeLettoComeRigaPerRiga)
+{
+    // Enough sections and lines for the processors to share the sections out; every line must give
+    // the cells that it gives alone, in a file too small to share, whatever it holds where the
+    // shares meet. (Without a vehicles column: no figures, any text in the cells.)
+    constexpr int kSezioni = 400;
+    constexpr int kLinee = 1200;
+    std::vector<std::string> sezioni;
+    std::string intestazione = "Intervallo";
+    for (int k = 1; k <= kSezioni; ++k) {
+        sezioni.push_back(Sezione(k, "Distanza 10.0 m"));
+        intestazione += ";TdP;Altro";
+    }
+    intestazione += ";";
+    const auto normale = [](int i) {
+        std::string riga = std::to_string(i * 60);
+        for (int k = 1; k <= kSezioni; ++k)
+            riga += "; " + std::to_string((i + k) % 400) + "." + std::to_string(k % 10) + ";  " +
+                    std::to_string((i * k) % 97);
+        return riga;
+    };
+    // Lines as real and hand-edited files hold them, each put again and again among plain ones.
+    const auto insolita = [&](int i, int tipo) {
+        std::string riga = normale(i);
+        switch (tipo) {
+        case 0:
+            return riga + ";"; // a final ";"
+        case 1:
+            return riga + ";  ;   "; // a final empty field, blanks after
+        case 2:
+            return riga + ";7;8;9"; // more fields than sections
+        case 3:
+            return riga.replace(riga.find(";", riga.size() / 2), 1, ";;") + ";"; // a field more, empty
+        case 4:
+            return "\"" + std::to_string(i) + "\";" + riga.substr(riga.find(';') + 1); // a quoted field
+        case 5:
+            return "\"" + std::to_string(i) + ";x\"" + riga.substr(riga.find(';')); // quotes join two
+        default:
+            return riga.replace(riga.find(' '), 1, "  4 2 "); // blanks within a figure
+        }
+    };
+    // Quotes only near the start: a chunk of lines with one is cut a whole line at a time.
+    const int senzaVirgolette[] = {0, 1, 2, 3, 6};
+    std::vector<std::string> dati;
+    for (int i = 0; i < kLinee; ++i)
+        dati.push_back(i % 5 != 0 ? normale(i)
+                                  : insolita(i, i < 100 ? (i / 5) % 7 : senzaVirgolette[(i / 5) % 5]));
+
+    const auto grande = Importa(FileArchi(sezioni, intestazione, dati));
+    ASSERT_EQ(grande.errore, "");
+    ASSERT_EQ(grande.tabella.numeroRighe(), kLinee);
+    for (int i = 0; i < kLinee; i += 5) {
+        const auto sola = Importa(FileArchi(sezioni, intestazione, {dati[static_cast<std::size_t>(i)]}));
+        ASSERT_EQ(sola.errore, "") << i;
+        for (int c = 0; c < grande.tabella.numeroColonne(); ++c)
+            ASSERT_EQ(grande.tabella.cella(c, i), sola.tabella.cella(c, 0)) << i << ":" << c;
+    }
+
+    // A line short of fields fails as the first such line in the file, wherever it is cut.
+    const auto conCorte = [&](const std::vector<std::pair<int, int>>& corte) {
+        std::vector<std::string> righe = dati;
+        for (const auto& [linea, campi] : corte) {
+            std::string& riga = righe[static_cast<std::size_t>(linea)];
+            std::size_t fine = 0;
+            for (int f = 0; f < campi; ++f)
+                fine = riga.find(';', fine) + 1;
+            riga = riga.substr(0, fine);
+        }
+        return Importa(FileArchi(sezioni, intestazione, righe)).errore;
+    };
+    EXPECT_EQ(conCorte({{901, 750}, {1100, 3}}), "List index out of bounds (750)");
+    EXPECT_EQ(conCorte({{901, 3}, {1100, 750}}), "List index out of bounds (3)");
+    EXPECT_EQ(conCorte({{7, 800}}), "List index out of bounds (800)");
+    EXPECT_EQ(conCorte({{300, 401}}), "List index out of bounds (401)"); // where two shares meet
+    std::vector<std::string> unPuntoEVirgola = dati;
+    unPuntoEVirgola[600] = "  ;  ";
+    EXPECT_EQ(Importa(FileArchi(sezioni, intestazione, unPuntoEVirgola)).errore,
+              "List index out of bounds (0)");
+}

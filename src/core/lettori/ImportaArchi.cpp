@@ -78,9 +78,10 @@ std::string Lunghezza(std::string_view riga, const ParoleArchi& parole, char sep
     return lunghezza;
 }
 
-// A data line as its cells are read, in place: without its blanks, every "." written as the
-// separator, without a final ";". Returns its new length.
-std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore)
+// A data line, or a stretch of one, as its cells are read, in place: without its blanks, every "."
+// written as the separator and, at the line's end (fineRiga), without a final ";". Returns its new
+// length.
+std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore, bool fineRiga)
 {
     std::size_t scritti = 0;
     for (std::size_t i = 0; i < n; ++i) { // every byte written, a blank then overwritten: no branch
@@ -88,9 +89,40 @@ std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore)
         riga[scritti] = c == '.' ? separatore : c;
         scritti += c != ' ' ? 1 : 0;
     }
-    if (scritti > 0 && riga[scritti - 1] == ';')
+    if (fineRiga && scritti > 0 && riga[scritti - 1] == ';')
         --scritti;
     return scritti;
+}
+
+// PulisciRigaDati and then TagliaInPosto at ";" in one pass, for a stretch of a line without quotes
+// and a separator other than ";": each field between two ";" loses its blanks where it lies, so
+// that fai(inizio, fine) gets the same texts. Returns the number of fields: at the line's end
+// (fineRiga), a field left empty by a final ";" is none, and a line of one ";" among blanks has none
+// (fai has had its empty first field then).
+template <typename Fai>
+std::size_t TagliaPulendo(char* riga, std::size_t n, char separatore, bool fineRiga, Fai&& fai)
+{
+    std::size_t inizio = 0;
+    std::size_t scritti = 0;
+    std::size_t campi = 0;
+    bool primoVuoto = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = riga[i];
+        if (c == ';') {
+            primoVuoto = campi == 0 ? scritti == inizio : primoVuoto;
+            fai(inizio, scritti);
+            ++campi;
+            inizio = scritti = i + 1;
+            continue;
+        }
+        riga[scritti] = c == '.' ? separatore : c; // a blank overwritten next: no branch
+        scritti += c != ' ' ? 1 : 0;
+    }
+    if (!fineRiga || scritti > inizio) {
+        fai(inizio, scritti);
+        return campi + 1;
+    }
+    return campi == 1 && primoVuoto ? 0 : campi;
 }
 
 } // namespace
@@ -290,15 +322,138 @@ int PrimaColonna(const Griglia& griglia, std::string_view intestazione)
     return -1;
 }
 
-// The data lines cut at once, before their cells go to the table column by column.
-constexpr int kLineePerPassata = 64;
+// Where the fields of a line are, in its bytes before it is cleaned: just after its n-th ";", or
+// npos when it has fewer. Without quotes in the line, the fields are the stretches between them.
+std::size_t DopoPuntiEVirgola(const char* riga, std::size_t lunghezza, std::size_t n)
+{
+    if (n == 0)
+        return 0;
+    std::size_t i = 0;
+    for (; i + 64 <= lunghezza; i += 64) { // counted a stretch at a time, without a branch per byte
+        std::size_t trovati = 0;
+        for (std::size_t j = 0; j < 64; ++j)
+            trovati += riga[i + j] == ';' ? 1 : 0;
+        if (trovati >= n)
+            break;
+        n -= trovati;
+    }
+    for (; i < lunghezza; ++i)
+        if (riga[i] == ';' && --n == 0)
+            return i + 1;
+    return std::string_view::npos;
+}
+
+// One processor's share of the detail table: the sections primaSezione..fineSezione-1, with the
+// interval column for the first share. Its fields are primoCampo..fineCampo-1 of each line.
+struct QuotaSezioni
+{
+    int primaSezione = 0;
+    int fineSezione = 0;
+    std::size_t primoCampo = 0;
+    std::size_t fineCampo = 0;
+    std::vector<std::size_t> inizi;       // per line of the chunk, where the share begins in it
+    std::vector<std::string_view> campi;  // field primoCampo + j of the chunk's line i at j * passo + i
+    std::vector<std::string_view> numero; // the section number, for its column
+};
+
+std::vector<QuotaSezioni> Quote(int numero, int p, int s, std::size_t passo)
+{
+    std::vector<QuotaSezioni> quote(static_cast<std::size_t>(numero));
+    for (int k = 0; k < numero; ++k) {
+        QuotaSezioni& quota = quote[static_cast<std::size_t>(k)];
+        quota.primaSezione = static_cast<int>(static_cast<long long>(p) * k / numero);
+        quota.fineSezione = static_cast<int>(static_cast<long long>(p) * (k + 1) / numero);
+        quota.primoCampo = k == 0 ? 0 : 1 + static_cast<std::size_t>(quota.primaSezione) * s;
+        quota.fineCampo = 1 + static_cast<std::size_t>(quota.fineSezione) * s;
+        quota.inizi.assign(passo, 0);
+        quota.campi.resize((quota.fineCampo - quota.primoCampo) * passo);
+        quota.numero.resize(passo);
+    }
+    return quote;
+}
+
+// A chunk of data lines, lines prima..prima+quante-1 of linee.
+struct Passata
+{
+    const std::vector<int>& linee;
+    std::size_t prima;
+    std::size_t quante;
+    bool divisa; // cut share by share at the places found, not a whole line at a time
+};
+
+// Where each share begins in every line of the chunk, in its bytes as read; false when a line holds
+// a quote (which may join fields) or too few ";" for every share.
+bool TrovaInizi(const ListaRighe& righe, const Passata& passata, std::vector<QuotaSezioni>& quote)
+{
+    for (std::size_t i = 0; i < passata.quante; ++i) {
+        const std::string_view riga = righe.riga(passata.linee[passata.prima + i]);
+        if (riga.find('"') != std::string_view::npos)
+            return false;
+        std::size_t dopo = 0;
+        for (std::size_t q = 1; q < quote.size(); ++q) {
+            const std::size_t salto = DopoPuntiEVirgola(riga.data() + dopo, riga.size() - dopo,
+                                                        quote[q].primoCampo - quote[q - 1].primoCampo);
+            if (salto == std::string_view::npos)
+                return false;
+            dopo += salto;
+            quote[q].inizi[i] = dopo;
+        }
+    }
+    return true;
+}
+
+// Cleans and cuts the share's part of every line of the chunk, in place, into quota.campi (the next
+// share, dopo, tells where it ends). A line short of fields leaves them empty, its failure told to
+// fallita.
+void TagliaQuota(ListaRighe& righe, const Passata& passata, QuotaSezioni& quota, const QuotaSezioni* dopo,
+                 char separatore, std::size_t passo, PrimoFallimento& fallita)
+{
+    std::vector<std::string_view>& campi = quota.campi;
+    const std::size_t nCampi = quota.fineCampo - quota.primoCampo;
+    char* const testo = righe.testoCondiviso().get();
+    // Fields are the stretches between ";" unless a quote joins them or the separator is one.
+    const bool puntiEVirgole = separatore != ';' && separatore != '"';
+    for (std::size_t i = 0; i < passata.quante; ++i) {
+        const int r = passata.linee[passata.prima + i];
+        const std::string_view riga = righe.riga(r);
+        const std::size_t da = passata.divisa ? quota.inizi[i] : 0;
+        const std::size_t a = passata.divisa && dopo ? dopo->inizi[i] : riga.size();
+        // A share before the last ends with the ";" after its last field: cut with it, that field is
+        // whole even when empty, and the empty field after it is not taken.
+        char* const tratto = testo + righe.inizioRiga(r) + da;
+        std::size_t trovati = 0;
+        const auto campo = [&](std::size_t inizio, std::size_t fine) {
+            if (trovati < nCampi)
+                campi[trovati * passo + i] = std::string_view(tratto + inizio, fine - inizio);
+            ++trovati;
+        };
+        if (passata.divisa || (puntiEVirgole && riga.find('"') == std::string_view::npos))
+            trovati = TagliaPulendo(tratto, a - da, separatore, a == riga.size(), campo);
+        else
+            TagliaInPosto(tratto, PulisciRigaDati(tratto, a - da, separatore, a == riga.size()), ';', campo);
+        // What writing the line row by row would meet first: its first missing field.
+        if (trovati < nCampi) {
+            try {
+                ErroreIndiceLista(static_cast<long long>(quota.primoCampo + trovati));
+            } catch (...) {
+                fallita.prendi(r, std::current_exception());
+            }
+            for (; trovati < nCampi; ++trovati)
+                campi[trovati * passo + i] = {};
+        }
+    }
+}
 
 // One row per data line (a blank line, as real files may end with, is no interval): the interval,
 // then per section its number and its s values. A row spans thousands of columns: written row by
-// row, every cell would land in another part of memory. So the lines of a chunk are cut first, then
-// written one column at a time, as views into the file's text, each line cleaned in place.
-// The sections' figures are added up meanwhile, line by line as they are cut, from the columns T and
-// V of each block (-1: none).
+// row, every cell would land in another part of memory. So the processors share out the sections,
+// and for a chunk of lines each cleans and cuts its share of every line in place, writes its
+// columns whole, as views into the file's text, and adds up its sections' figures (from the columns
+// T and V of each block, -1: none). Where the shares begin in each line is found first; a chunk
+// where that cannot be told from the ";" alone (TrovaInizi) is cut by one processor, a whole line at
+// a time, by the field rules.
+// A line that fails leaves its cells empty and the work goes on; once the chunk is done, the failure
+// of its earliest line is thrown: the one that filling the table row by row meets first.
 void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::string>& numeri, int s, int T,
                  int V, char separatore, Griglia& tabella, FigureDelleRighe& figure)
 {
@@ -307,64 +462,56 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         if (!Bianca(righe.riga(r)))
             linee.push_back(r);
     const int p = static_cast<int>(numeri.size());
-    const std::shared_ptr<char> testo = righe.testoCondiviso();
-    const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
-    LineeTagliate passate[2];
-    auto taglia = [&](long long k, int b) {
-        LineeTagliate& passata = passate[b];
-        const std::size_t primo = static_cast<std::size_t>(k) * kLineePerPassata;
-        const std::size_t quante = std::min<std::size_t>(kLineePerPassata, linee.size() - primo);
-        passata.campi.clear();
-        passata.primi.clear();
-        for (std::size_t i = 0; i < quante; ++i) {
-            const int r = linee[primo + i];
-            char* const riga = testo.get() + righe.inizioRiga(r);
-            const std::size_t n = PulisciRigaDati(riga, righe.riga(r).size(), separatore);
-            passata.primi.push_back(passata.campi.size());
-            TagliaInPosto(riga, n, ';', [&](std::size_t inizio, std::size_t fine) {
-                passata.campi.emplace_back(riga + inizio, fine - inizio);
-            });
-            // What writing the line row by row would meet first: its first missing field.
-            const std::size_t trovati = passata.campi.size() - passata.primi.back();
-            if (trovati < static_cast<std::size_t>(1 + p * s))
-                ErroreIndiceLista(static_cast<long long>(trovati));
-            if (V < 0)
-                continue;
-            const std::string_view* campi = passata.campi.data() + passata.primi.back();
-            for (int sezione = 0; sezione < p; ++sezione) {
-                const int o = 1 + sezione * s - 2;
-                figure.aggiungi(static_cast<std::size_t>(sezione), campi[o + V], T >= 0,
-                                T >= 0 ? campi[o + T] : std::string_view(), separatore);
+    const int numeroQuote =
+        s > 0 && separatore != ';' && separatore != '"' &&
+                static_cast<long long>(linee.size()) * tabella.numeroColonne() >= kCelleInParallelo
+            ? std::min(ProcessoriDisponibili(), p)
+            : 1;
+    // Each share's fields of a chunk, about a megabyte of views, stay in its processor's cache.
+    const std::size_t passo = std::clamp<std::size_t>(
+        65536 * static_cast<std::size_t>(numeroQuote) / (1 + static_cast<std::size_t>(p) * s), 8, 512);
+    std::vector<QuotaSezioni> divise = Quote(numeroQuote, p, s, passo);
+    std::vector<QuotaSezioni> intera = Quote(1, p, s, passo);
+    const TestoCondiviso blocco{righe.testoCondiviso(), righe.dimensioneTesto()};
+    const long long passate = (static_cast<long long>(linee.size()) + static_cast<long long>(passo) - 1) /
+                              static_cast<long long>(passo);
+    for (long long k = 0; k < passate; ++k) {
+        Passata passata{linee, static_cast<std::size_t>(k) * passo, 0, false};
+        passata.quante = std::min(passo, linee.size() - passata.prima);
+        passata.divisa = numeroQuote > 1 && TrovaInizi(righe, passata, divise);
+        std::vector<QuotaSezioni>& quote = passata.divisa ? divise : intera;
+        const int primaRiga = static_cast<int>(passata.prima);
+        tabella.impostaNumeroRighe(primaRiga + static_cast<int>(passata.quante));
+        PrimoFallimento fallita;
+        InParallelo(static_cast<int>(quote.size()), [&](int q) {
+            QuotaSezioni& quota = quote[static_cast<std::size_t>(q)];
+            const QuotaSezioni* dopo = static_cast<std::size_t>(q) + 1 < quote.size() ? &quota + 1 : nullptr;
+            TagliaQuota(righe, passata, quota, dopo, separatore, passo, fallita);
+            const std::string_view* campi = quota.campi.data();
+            if (q == 0) {
+                tabella.impostaCelle(0, primaRiga, blocco, campi, passata.quante);
+                campi += passo;
             }
-        }
-    };
-    auto scrivi = [&](long long, int b) {
-        const LineeTagliate& passata = passate[b];
-        const int quante = static_cast<int>(passata.primi.size());
-        const int prima = tabella.numeroRighe();
-        tabella.impostaNumeroRighe(prima + quante);
-        std::vector<std::string_view>& testi = passate[b].colonna;
-        auto scriviCampo = [&](int colonna, int campo) {
-            for (int i = 0; i < quante; ++i)
-                testi[static_cast<std::size_t>(i)] =
-                    passata
-                        .campi[passata.primi[static_cast<std::size_t>(i)] + static_cast<std::size_t>(campo)];
-            tabella.impostaCelle(colonna, prima, blocco, testi);
-        };
-        testi.resize(static_cast<std::size_t>(quante));
-        scriviCampo(0, 0);
-        for (int k = 0; k < p; ++k) {
-            const int o = (s + 1) * k;
-            std::fill(testi.begin(), testi.end(), numeri[static_cast<std::size_t>(k)]);
-            tabella.impostaCelle(o + 1, prima, testi);
-            for (int j = 0; j < s; ++j)
-                scriviCampo(o + 2 + j, 1 + k * s + j);
-        }
-        if (prima == 0)
+            for (int sezione = quota.primaSezione; sezione < quota.fineSezione;
+                 ++sezione, campi += passo * s) {
+                const int o = (s + 1) * sezione;
+                std::fill_n(quota.numero.begin(), passata.quante, numeri[static_cast<std::size_t>(sezione)]);
+                tabella.impostaCelle(o + 1, primaRiga, TestoCondiviso(), quota.numero.data(), passata.quante);
+                for (int j = 0; j < s; ++j)
+                    tabella.impostaCelle(o + 2 + j, primaRiga, blocco,
+                                         campi + static_cast<std::size_t>(j) * passo, passata.quante);
+                if (V >= 0)
+                    figure.aggiungiRighe(static_cast<std::size_t>(sezione),
+                                         campi + static_cast<std::size_t>(V - 2) * passo,
+                                         T >= 0 ? campi + static_cast<std::size_t>(T - 2) * passo : nullptr,
+                                         passata.quante, separatore);
+            }
+        });
+        fallita.lancia();
+        if (k == 0)
             tabella.riservaRighe(static_cast<int>(linee.size()));
-    };
-    APassate((static_cast<long long>(linee.size()) + kLineePerPassata - 1) / kLineePerPassata,
-             static_cast<long long>(linee.size()) * tabella.numeroColonne(), taglia, scrivi);
+        Avanza(k + 1, passate);
+    }
 }
 
 } // namespace

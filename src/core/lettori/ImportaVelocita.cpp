@@ -194,8 +194,8 @@ void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const St
 // memory. So the processors share out the measurements, and each cuts one measurement's line of
 // every group of the chunk, then writes its block's columns whole, as views into the file's text;
 // the next measurement's lines lie just after those, still in the processor's caches.
-// The measurements' figures are added up meanwhile when figure is given, line by line as they are
-// cut, from the fields veicoli and velocita (-1: none) of each line.
+// The measurements' figures are added up meanwhile when figure is given, from the fields veicoli and
+// velocita (-1: none) of a measurement's lines of the chunk once they are cut.
 // A line that fails leaves its cells empty and the work goes on; once the chunk is done, the failure
 // of its earliest line is thrown: the one that filling the table row by row meets first.
 void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const std::vector<bool>& rimossa,
@@ -228,16 +228,16 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
                             fallita.prendi(r, std::current_exception());
                             for (std::size_t j = 0; j < static_cast<std::size_t>(q); ++j)
                                 campiRiga[j * passo] = {};
-                            continue;
                         }
-                        if (figure)
-                            figure->aggiungi(
-                                static_cast<std::size_t>(d),
-                                campiRiga[static_cast<std::size_t>(veicoli) * passo], velocita >= 0,
-                                velocita >= 0 ? campiRiga[static_cast<std::size_t>(velocita) * passo]
-                                              : std::string_view(),
-                                separatore);
                     }
+                    // A line that failed adds nothing that counts: its failure is thrown first.
+                    if (figure)
+                        figure->aggiungiRighe(static_cast<std::size_t>(d),
+                                              campi.data() + static_cast<std::size_t>(veicoli) * passo,
+                                              velocita >= 0
+                                                  ? campi.data() + static_cast<std::size_t>(velocita) * passo
+                                                  : nullptr,
+                                              gruppi, separatore);
                     for (int j = 0; j < q && d < s.misurePrimaIntestazione; ++j)
                         if (!rimossa[static_cast<std::size_t>(d * q + j)]) // removed at the end: never seen
                             tabella.impostaCelle(static_cast<int>(d) * q + j, static_cast<int>(primo), blocco,

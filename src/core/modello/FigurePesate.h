@@ -5,6 +5,7 @@
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -40,11 +41,54 @@ struct FigurePesate
             // A count in decimal digits is, as a decimal, the whole number just read (exact in a
             // double); only a hexadecimal one is read again, to fail as a decimal would.
             const bool esadecimale = !breve && veicoli.find_first_of("$xX") != std::string_view::npos;
-            const double n = esadecimale ? LeggiDecimale(veicoli, separatore)
-                                         : (intero == 0 && veicoli.find('-') != std::string_view::npos
-                                                ? -0.0
-                                                : static_cast<double>(intero));
+            const double n =
+                breve || (!esadecimale && (intero != 0 || veicoli.find('-') == std::string_view::npos))
+                    ? static_cast<double>(intero)
+                    : (esadecimale ? LeggiDecimale(veicoli, separatore) : -0.0);
             somma += v * n;
+        }
+    }
+
+    // aggiungi on rows 0..n-1 in turn (valori, when given, for the value), with the same sums and the
+    // same failure; fatte counts the rows added. The plain figures of a slice of rows are read first,
+    // each row on its own, then added in order: one after the other, every row would wait for the
+    // division of the one before.
+    void aggiungiRighe(const std::string_view* veicoli, const std::string_view* valori, std::size_t n,
+                       char separatore, std::size_t& fatte)
+    {
+        constexpr std::size_t kFetta = 32;
+        std::int32_t interi[kFetta];
+        double letti[kFetta];
+        for (std::size_t primo = 0; primo < n;) {
+            const std::size_t fetta = std::min(kFetta, n - primo);
+            std::size_t brevi = 0;
+            for (; brevi < fetta; ++brevi)
+                if (!InteroBreve(veicoli[primo + brevi], interi[brevi]) ||
+                    (valori && !DecimaleBreve(valori[primo + brevi], separatore, letti[brevi])))
+                    break;
+            // The sums kept in registers: through memory, each row would wait for the one before.
+            std::int64_t t = totale;
+            double v = somma;
+            std::size_t i = 0;
+            for (; i < brevi; ++i) {
+                t += interi[i]; // never negative
+                if (t > std::numeric_limits<std::int32_t>::max())
+                    break;
+                if (valori)
+                    v += letti[i] * static_cast<double>(interi[i]);
+            }
+            totale = t;
+            somma = v;
+            fatte += i;
+            if (i < brevi)
+                throw Errore("Integer overflow");
+            primo += brevi;
+            if (brevi < fetta) {
+                aggiungi(veicoli[primo], valori != nullptr, valori ? valori[primo] : std::string_view(),
+                         separatore);
+                ++fatte;
+                ++primo;
+            }
         }
     }
 
@@ -97,6 +141,21 @@ class FigureDelleRighe
         } catch (...) {
             errori_[k] = std::current_exception();
         }
+    }
+
+    // aggiungi on rows 0..n-1 of measurement k in turn (FigurePesate::aggiungiRighe).
+    void aggiungiRighe(std::size_t k, const std::string_view* veicoli, const std::string_view* valori,
+                       std::size_t n, char separatore)
+    {
+        if (errori_[k])
+            return;
+        std::size_t fatte = 0;
+        try {
+            figure_[k].aggiungiRighe(veicoli, valori, n, separatore, fatte);
+        } catch (...) {
+            errori_[k] = std::current_exception();
+        }
+        righe_[k] += static_cast<long long>(fatte);
     }
 
     // The row of measurement k that failed, or -1; throws its failure.

@@ -103,14 +103,4 @@ void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai, char
     }
 }
 
-// A chunk of a file's lines cut into their fields, as the readers fill the detail table: the
-// fields back to back (views into the lines), where each line's begin, and the cells of one column
-// of the chunk for the grid.
-struct LineeTagliate
-{
-    std::vector<std::string_view> campi;
-    std::vector<std::size_t> primi;
-    std::vector<std::string_view> colonna;
-};
-
 } // namespace marvento

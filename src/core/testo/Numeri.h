@@ -61,18 +61,28 @@ inline bool DecimaleSemplice(std::string_view intere, std::string_view decimali,
 
 inline bool DecimaleBreve(std::string_view testo, char separatore, double& valore)
 {
-    const auto soloCifre = [](std::string_view parte) {
-        for (const char c : parte)
-            if (c < '0' || c > '9')
-                return false;
-        return true;
-    };
-    const std::size_t punto = testo.find(separatore);
-    const std::string_view intere = testo.substr(0, punto);
-    const std::string_view decimali =
-        punto == std::string_view::npos ? std::string_view() : testo.substr(punto + 1);
-    return !intere.empty() && soloCifre(intere) && soloCifre(decimali) &&
-           DecimaleSemplice(intere, decimali, false, valore);
+    static constexpr double kPotenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // One pass, without a call: most figures of a large file are a few characters.
+    if (testo.empty() || testo.size() > 16 || testo[0] == separatore)
+        return false; // at most 15 digits and the separator; digits before it
+    std::uint64_t cifre = 0;
+    std::size_t decimali = 0;
+    bool punto = false;
+    for (const char c : testo) {
+        if (c >= '0' && c <= '9') {
+            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
+            decimali += punto ? 1 : 0;
+        } else if (c == separatore && !punto) {
+            punto = true;
+        } else {
+            return false;
+        }
+    }
+    if (testo.size() - (punto ? 1 : 0) > 15)
+        return false; // 15 digits stay below 2^53
+    valore = static_cast<double>(cifre) / kPotenze[decimali];
+    return true;
 }
 
 // The pattern "0.000": 18 significant digits, then half away from zero at three decimals; "-" only
