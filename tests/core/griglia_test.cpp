@@ -446,13 +446,20 @@ TEST(Griglia, CellsShownFromSharedBlocksStayViewsAndReadLikeCopies)
 
     const std::vector<std::vector<std::string>> atteso = {{"10", "2,5", "fuori", "x", "yy"},
                                                           {"abc", "", "bc", "yy", "x"}};
-    std::vector<std::string_view> righe(static_cast<std::size_t>(2 * g.numeroRighe()));
-    g.testiRighe(0, g.numeroRighe(), righe.data());
+    const std::size_t n = static_cast<std::size_t>(g.numeroRighe());
+    std::vector<std::string_view> testi(2 * n);
+    g.testiColonne(0, 2, 0, g.numeroRighe(), testi.data(), n);
+    std::vector<std::size_t> lunghezze(n, 1);
+    g.aggiungiLunghezze(0, g.numeroRighe(), lunghezze.data());
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r < g.numeroRighe(); ++r) {
             EXPECT_EQ(g.cella(c, r), atteso[c][static_cast<std::size_t>(r)]) << c << ":" << r;
-            EXPECT_EQ(righe[static_cast<std::size_t>(r * 2 + c)], g.cella(c, r)) << c << ":" << r;
+            EXPECT_EQ(testi[static_cast<std::size_t>(c) * n + static_cast<std::size_t>(r)], g.cella(c, r))
+                << c << ":" << r;
         }
+    for (int r = 0; r < g.numeroRighe(); ++r)
+        EXPECT_EQ(lunghezze[static_cast<std::size_t>(r)], 1 + g.cella(0, r).size() + g.cella(1, r).size())
+            << r;
     EXPECT_EQ(g.cella(0, 0).data(), inizioA); // a view, not a copy
     EXPECT_NE(g.cella(0, 2).data(), fuori.data());
 

@@ -186,19 +186,45 @@ void Griglia::testiColonna(int colonna, int prima, int fine, std::vector<std::st
     colonne_[static_cast<std::size_t>(colonna)].testi(prima, fine, testi.data(), 1);
 }
 
-void Griglia::testiRighe(int prima, int fine, std::string_view* dove) const
+namespace {
+
+// The places of rows prima..fine-1 of a column's arrays fetched ahead of their reading: each
+// column's lie elsewhere in memory, in runs too short for the processor to foresee.
+template <typename T> void Prendi(const std::vector<T>& posti, int prima, int fine)
 {
-    const std::size_t colonne = colonne_.size();
-    for (std::size_t c = 0; c < colonne; ++c) {
-        // The next column's places fetched meanwhile: each column's are elsewhere in memory.
-        if (c + 1 < colonne) {
-            const Colonna& prossima = colonne_[c + 1];
-            if (prima >= 0 && prima < prossima.righe()) {
-                __builtin_prefetch(prossima.lunghezze.data() + prima);
-                __builtin_prefetch(prossima.inizi.data() + prima);
-            }
+    const int righe = std::min(fine, static_cast<int>(posti.size()));
+    for (int r = std::max(prima, 0); r < righe; r += static_cast<int>(64 / sizeof(T)))
+        __builtin_prefetch(posti.data() + r);
+}
+
+} // namespace
+
+void Griglia::testiColonne(int primaColonna, int fineColonna, int prima, int fine, std::string_view* dove,
+                           std::size_t passo) const
+{
+    for (int c = primaColonna; c < fineColonna; ++c) {
+        if (c + 2 < fineColonna) {
+            const Colonna& avanti = colonnaDi(c + 2);
+            Prendi(avanti.inizi, prima, fine);
+            Prendi(avanti.lunghezze, prima, fine);
         }
-        colonne_[c].testi(prima, fine, dove + c, colonne);
+        colonnaDi(c).testi(prima, fine, dove + static_cast<std::size_t>(c - primaColonna) * passo, 1);
+    }
+}
+
+void Griglia::aggiungiLunghezze(int prima, int fine, std::size_t* lunghezze) const
+{
+    for (std::size_t c = 0; c < colonne_.size(); ++c) {
+        if (c + 4 < colonne_.size())
+            Prendi(colonne_[c + 4].lunghezze, prima, fine);
+        const Colonna& colonna = colonne_[c];
+        if (colonna.righeUguali > 0) {
+            for (int r = std::max(prima, 0); r < std::min(fine, colonna.righeUguali); ++r)
+                lunghezze[r - prima] += colonna.uguale.size();
+            continue;
+        }
+        for (int r = std::max(prima, 0); r < std::min(fine, colonna.righe()); ++r)
+            lunghezze[r - prima] += colonna.lunghezza(r);
     }
 }
 

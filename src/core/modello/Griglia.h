@@ -74,10 +74,14 @@ class Griglia
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
     // read cell by cell costs more. The views stay valid until the grid changes.
     void testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const;
-    // The texts of rows prima..fine-1 (within the grid) of every column, set out row after row: row
-    // prima + i, column c in dove[i * numeroColonne() + c]. One pass down each column, as an export
-    // of a block of lines wants them.
-    void testiRighe(int prima, int fine, std::string_view* dove) const;
+    // The texts of rows prima..fine-1 (within the grid) of columns primaColonna..fineColonna-1,
+    // column after column: row prima + i of column primaColonna + c in dove[c * passo + i]. One pass
+    // down each column, its places fetched while the one before is read.
+    void testiColonne(int primaColonna, int fineColonna, int prima, int fine, std::string_view* dove,
+                      std::size_t passo) const;
+    // Adds the length of the text of row prima + i (within the grid) of every column to
+    // lunghezze[i]: what an export of those rows needs to lay its lines out, without their texts.
+    void aggiungiLunghezze(int prima, int fine, std::size_t* lunghezze) const;
     // Fails with "Column index, %d, out of bounds" (tested first) or "Row index, %d, out of bounds",
     // and with "Too much text in one grid column" beyond 2 GB of text of its own in a column; a failed write
     // changes nothing. Writing the rows of a column in order, as an import does, costs the text.

@@ -104,36 +104,73 @@ class FileTemporaneo
 
 namespace {
 
+// Copies n bytes without a call: most cells hold a handful of characters, and a call to memcpy
+// for each costs more than the copy. Two fixed-size copies that overlap in the middle cover every
+// length of a class, and read and write only the n bytes.
+inline void CopiaBreve(char* destinazione, const char* sorgente, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::memcpy(destinazione, sorgente, 8);
+        std::memcpy(destinazione + n - 8, sorgente + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(destinazione, sorgente, 4);
+        std::memcpy(destinazione + n - 4, sorgente + n - 4, 4);
+    } else if (n >= 2 && n < 4) {
+        std::memcpy(destinazione, sorgente, 2);
+        std::memcpy(destinazione + n - 2, sorgente + n - 2, 2);
+    } else if (n == 1) {
+        *destinazione = *sorgente;
+    } else if (n > 16) {
+        std::memcpy(destinazione, sorgente, n);
+    }
+}
+
 // Appends the lines of rows prima..fine-1 (the header line first when conIntestazione): TAB between
-// fields, CR LF after every line, in the system's code page. The block's texts are set out row by
-// row first (Griglia::testiRighe: a row read cell by cell would visit every column's memory for
-// each row), then every line is sized once and its texts copied into place.
+// fields, CR LF after every line, in the system's code page. The cells are kept column by column and
+// their texts, mostly views into the file read, lie row after row. So every line is sized first from
+// the lengths alone (Griglia::aggiungiLunghezze); then the texts are taken a tile of columns at a
+// time, a few thousand cells that stay in the processor's cache (Griglia::testiColonne), and copied
+// row by row into their lines, each row's texts of the tile one after the other as they lie in the
+// file.
 void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestazione, std::string& byte)
 {
-    const std::size_t colonne = static_cast<std::size_t>(griglia.numeroColonne());
+    const int colonne = griglia.numeroColonne();
     const std::size_t inizio = byte.size();
-    const std::size_t righe = static_cast<std::size_t>(std::max(fine - prima, 0)) + (conIntestazione ? 1 : 0);
+    const std::size_t salto = conIntestazione ? 1 : 0;
+    const std::size_t righe = static_cast<std::size_t>(std::max(fine - prima, 0));
+    const std::size_t linee = righe + salto;
     if (colonne == 0)
         return;
-    std::vector<std::string_view> tutti(righe * colonne); // row by row
-    if (conIntestazione)
-        for (std::size_t c = 0; c < colonne; ++c)
-            tutti[c] = griglia.intestazione(static_cast<int>(c));
-    griglia.testiRighe(prima, fine, tutti.data() + (conIntestazione ? colonne : 0));
-    for (std::size_t r = 0; r < righe; ++r) {
-        const std::string_view* linea = tutti.data() + r * colonne;
-        std::size_t n = colonne + 1; // n - 1 TABs and a CR LF
-        for (std::size_t c = 0; c < colonne; ++c)
-            n += linea[c].size();
-        std::size_t p = byte.size();
-        byte.resize(p + n);
-        char* const dati = byte.data();
-        for (std::size_t c = 0; c < colonne; ++c) {
-            if (!linea[c].empty())
-                std::memcpy(dati + p, linea[c].data(), linea[c].size());
-            p += linea[c].size();
-            dati[p++] = '\t';
+    std::vector<std::size_t> posto(linee, static_cast<std::size_t>(colonne) + 1); // TABs and CR LF
+    for (int c = 0; c < colonne && conIntestazione; ++c)
+        posto[0] += griglia.intestazione(c).size();
+    griglia.aggiungiLunghezze(prima, fine, posto.data() + salto);
+    std::size_t totale = inizio;
+    for (std::size_t& p : posto)
+        totale += std::exchange(p, totale);
+    byte.resize(totale);
+    char* const dati = byte.data();
+    const int perTessera =
+        static_cast<int>(std::max<std::size_t>(16, 4096 / std::max<std::size_t>(linee, 1)));
+    std::vector<std::string_view> testi(linee *
+                                        static_cast<std::size_t>(perTessera)); // column c0 + k's at k * linee
+    for (int c0 = 0; c0 < colonne; c0 += perTessera) {
+        const std::size_t tessera = static_cast<std::size_t>(std::min(perTessera, colonne - c0));
+        for (std::size_t k = 0; k < tessera && conIntestazione; ++k)
+            testi[k * linee] = griglia.intestazione(c0 + static_cast<int>(k));
+        griglia.testiColonne(c0, c0 + static_cast<int>(tessera), prima, fine, testi.data() + salto, linee);
+        for (std::size_t r = 0; r < linee; ++r) {
+            char* punto = dati + posto[r];
+            for (std::size_t k = 0; k < tessera; ++k) {
+                const std::string_view testo = testi[k * linee + r];
+                CopiaBreve(punto, testo.data(), testo.size());
+                punto += testo.size();
+                *punto++ = '\t';
+            }
+            posto[r] = static_cast<std::size_t>(punto - dati);
         }
+    }
+    for (const std::size_t p : posto) { // the last TAB of each line becomes its CR LF
         dati[p - 1] = '\r';
         dati[p] = '\n';
     }
@@ -340,14 +377,18 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
 {
     griglia.intestazione(0); // fails for a grid without columns before any file is touched
     ScriviFile(percorso, [&](std::FILE* file) {
-        // Blocks of about 2 MB of lines: a large grid never has its whole text in memory, and the
-        // lines that a block writes at once stay in the processor's caches. The processors build
-        // one block each at once; the blocks go to the file in their order.
+        // Blocks of about 8 MB of lines: a large grid never has its whole text in memory. The
+        // processors build one block each at once; the blocks go to the file in their order.
+        // At least 32 rows even so, each column's places of a block fetched at once: a table of
+        // hundreds of thousands of columns (the node results) would otherwise visit every column's
+        // memory for a row or two. The rows are then shared out evenly among the blocks.
         const int righe = griglia.numeroRighe();
-        // At least 8 rows even so: a table of hundreds of thousands of columns (the node results)
-        // would otherwise visit every column's memory once per row.
-        const int perBlocco = std::max(8, (2 << 20) / (8 * griglia.numeroColonne()));
-        std::vector<std::string> blocchi(static_cast<std::size_t>(ProcessoriDisponibili()));
+        const long long processori = ProcessoriDisponibili();
+        const long long massimo = std::max(32, (8 << 20) / (8 * griglia.numeroColonne()));
+        const long long giri = std::max(1LL, (righe + processori * massimo - 1) / (processori * massimo));
+        const int perBlocco =
+            static_cast<int>(std::max(1LL, (righe + processori * giri - 1) / (processori * giri)));
+        std::vector<std::string> blocchi(static_cast<std::size_t>(processori));
         for (long long prima = 0; prima == 0 || prima < righe;) {
             const long long dopo =
                 std::min<long long>(prima + static_cast<long long>(blocchi.size()) * perBlocco, righe);
