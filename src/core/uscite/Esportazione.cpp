@@ -378,13 +378,15 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
     griglia.intestazione(0); // fails for a grid without columns before any file is touched
     ScriviFile(percorso, [&](std::FILE* file) {
         // Blocks of about 8 MB of lines: a large grid never has its whole text in memory. The
-        // processors build one block each at once; the blocks go to the file in their order.
-        // At least 32 rows even so, each column's places of a block fetched at once: a table of
-        // hundreds of thousands of columns (the node results) would otherwise visit every column's
-        // memory for a row or two. The rows are then shared out evenly among the blocks.
+        // processors build one block each at once; the blocks go to the file in their order, in
+        // eight rounds at least, so that progress is seen to move. At least 32 rows even so, each
+        // column's places of a block fetched at once: a table of hundreds of thousands of columns
+        // (the node results) would otherwise visit every column's memory for a row or two. The rows
+        // are then shared out evenly among the blocks.
         const int righe = griglia.numeroRighe();
         const long long processori = ProcessoriDisponibili();
-        const long long massimo = std::max(32, (8 << 20) / (8 * griglia.numeroColonne()));
+        const long long massimo = std::max<long long>(
+            32, std::min<long long>((8 << 20) / (8 * griglia.numeroColonne()), righe / (8 * processori)));
         const long long giri = std::max(1LL, (righe + processori * massimo - 1) / (processori * massimo));
         const int perBlocco =
             static_cast<int>(std::max(1LL, (righe + processori * giri - 1) / (processori * giri)));
