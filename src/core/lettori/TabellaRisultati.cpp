@@ -125,22 +125,45 @@ void TabellaRisultati::indicizza(const std::vector<int>& chiave, const char* cos
     for (const int c : chiave)
         primeCelle = std::max(primeCelle, c + 1);
     // The simulator's aggregates are not data; a list of its AVG rows alone comes as one run's rows.
+    // The rows of an interval list the objects in the order of their first rows, as written there:
+    // a row whose key cells are those of the first row of the object after the last one met is that
+    // object, without its key made up and looked up.
+    const std::size_t n = chiave.size();
+    std::vector<std::string_view> celleOggetti; // object k's key cells as written, at k * n
+    int atteso = 0;
+    const auto eAtteso = [&](const std::vector<std::string_view>& celle) {
+        if (atteso >= static_cast<int>(primeRighe_.size()))
+            atteso = 0;
+        if (atteso >= static_cast<int>(primeRighe_.size()))
+            return false;
+        for (std::size_t j = 0; j < n; ++j)
+            if (celle[static_cast<std::size_t>(chiave[j])] !=
+                celleOggetti[static_cast<std::size_t>(atteso) * n + j])
+                return false;
+        return true;
+    };
     scansione_->scorri(primeCelle, [&](const RigaLista& riga) {
         if (!riga.aggregato.empty())
             return;
-        testoOggetto.clear();
-        for (const int c : chiave) {
-            testoOggetto.append(SenzaMargini((*riga.celle)[static_cast<std::size_t>(c)]));
-            testoOggetto.push_back('\x1f');
+        int oggetto = eAtteso(*riga.celle) ? atteso : -1;
+        if (oggetto < 0) {
+            testoOggetto.clear();
+            for (const int c : chiave) {
+                testoOggetto.append(SenzaMargini((*riga.celle)[static_cast<std::size_t>(c)]));
+                testoOggetto.push_back('\x1f');
+            }
+            oggetto = oggetti.cerca(testoOggetto);
         }
-        int oggetto = oggetti.cerca(testoOggetto);
         if (oggetto < 0) {
             oggetti_.push_back(testoOggetto);
             // A text of its own for the index, which keeps views: a deque's texts never move.
             chiavi.push_back(testoOggetto);
             oggetto = oggetti.aggiungi(chiavi.back());
             primeRighe_.push_back(riga.riga);
+            for (const int c : chiave)
+                celleOggetti.push_back((*riga.celle)[static_cast<std::size_t>(c)]);
         }
+        atteso = oggetto + 1;
         dati.push_back({riga.riga, riga.run, riga.intervallo, oggetto});
     });
     soloMedie_ = scansione_->soloMedie();
