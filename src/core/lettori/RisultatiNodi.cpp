@@ -427,7 +427,7 @@ void RiempiRiepilogo(const TabellaRisultati& tabella, const Colonne& c, const st
     for (const std::string& nodo : opzioni.nodiNonSemaforizzati)
         senzaSemaforo.push_back(SenzaZeri(nodo));
     const long double run = tabella.numeroRun();
-    for (int r = 0; r < static_cast<int>(righe.size()); ++r) {
+    const auto proprieDellaRiga = [&](int r) {
         const Riga& riga = righe[static_cast<std::size_t>(r)];
         const Identita& id = riga.identita;
         const bool semaforo =
@@ -463,8 +463,6 @@ void RiempiRiepilogo(const TabellaRisultati& tabella, const Colonne& c, const st
         }
         for (std::size_t k = 0; k < testi.size(); ++k)
             riepilogo.impostaCella(static_cast<int>(k), r, testi[k]);
-        if (piuRun)
-            ScriviStatistiche(riepilogo, proprie, r, riga.ritardiRun, opzioni, s);
         RigaRiepilogo propria;
         propria.numero = riga.etichetta;
         propria.nome = id.nomeNodo;
@@ -472,7 +470,21 @@ void RiempiRiepilogo(const TabellaRisultati& tabella, const Colonne& c, const st
         propria.figure.somma = riga.ritardo;
         griglie.righe.push_back(std::move(propria));
         griglie.figureRun.push_back(riga.ritardiRun);
-    }
+    };
+    // The statistics over runs go to columns of their own: one processor writes them for every row
+    // while the other writes the rest, each its columns in the order of the rows.
+    const int righeRiepilogo = static_cast<int>(righe.size());
+    const bool insieme =
+        piuRun && static_cast<long long>(righeRiepilogo) * riepilogo.numeroColonne() >= kCelleInParallelo;
+    InParallelo(insieme ? 2 : 1, [&](int parte) {
+        for (int r = 0; r < righeRiepilogo; ++r) {
+            if (parte == 0)
+                proprieDellaRiga(r);
+            if (piuRun && (parte == 1 || !insieme))
+                ScriviStatistiche(riepilogo, proprie, r, righe[static_cast<std::size_t>(r)].ritardiRun,
+                                  opzioni, s);
+        }
+    });
 }
 
 } // namespace
