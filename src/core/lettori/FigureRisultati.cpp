@@ -193,7 +193,8 @@ long long VeicoliDellaCella(const TabellaRisultati& tabella, const std::vector<s
                             int linea, int colonna)
 {
     const std::string_view testo = SenzaMargini(campi[static_cast<std::size_t>(colonna)]);
-    if (testo.empty() || testo.size() > 12 || testo.find_first_not_of("0123456789") != std::string_view::npos)
+    if (testo.empty() || testo.size() > 12 ||
+        !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
         ErroreValore(tabella, testo, linea, colonna, "non e' un numero intero di veicoli");
     return std::stoll(std::string(testo));
 }

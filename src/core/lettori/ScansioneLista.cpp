@@ -65,7 +65,7 @@ int Decimali(std::string_view cella)
 
 bool Bianca(std::string_view riga)
 {
-    return riga.find_first_not_of(" \t") == std::string_view::npos;
+    return SenzaMargini(riga).empty();
 }
 
 [[noreturn]] void ErroreCellaLunga(int riga, std::size_t byte, const std::string& dove)

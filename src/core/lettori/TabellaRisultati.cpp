@@ -45,7 +45,10 @@ void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi)
 bool NumeroDellaLista(std::string_view testo, double& valore)
 {
     testo = SenzaMargini(testo);
-    if (testo.empty() || testo.find_first_not_of("0123456789.-+eE") != std::string_view::npos)
+    const auto ammesso = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    };
+    if (testo.empty() || !std::all_of(testo.begin(), testo.end(), ammesso))
         return false;
     return ProvaDecimale(testo, '.', valore);
 }
