@@ -28,16 +28,19 @@ void AccodaCella(std::string_view cella, char separatore, std::string& testo)
 {
     const std::size_t inizio = testo.size();
     testo.append(cella);
-    if (separatore == '.' || cella.find('.') == std::string_view::npos)
+    if (separatore == '.')
         return;
     bool cifra = false;
-    for (const char c : cella) {
+    bool punto = false;
+    for (const char c : cella) { // one pass, without a call: cells are a few characters
         if (c >= '0' && c <= '9')
             cifra = true;
-        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+        else if (c == '.')
+            punto = true;
+        else if (c != '-' && c != '+' && c != 'e' && c != 'E')
             return;
     }
-    if (!cifra)
+    if (!cifra || !punto)
         return;
     for (std::size_t i = inizio; i < testo.size(); ++i)
         if (testo[i] == '.')

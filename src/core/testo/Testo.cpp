@@ -375,22 +375,6 @@ ListaRighe DecodificaRighe(std::string_view byte)
     return RigheDaByte(std::string(byte));
 }
 
-std::string_view SenzaMargini(std::string_view testo)
-{
-    // A byte at a time: a search for a set of characters calls memchr for every byte it passes, and
-    // the list readers trim every cell.
-    const auto margine = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t inizio = 0;
-    std::size_t fine = testo.size();
-    while (inizio < fine && margine(testo[inizio]))
-        ++inizio;
-    if (inizio == fine)
-        return {};
-    while (margine(testo[fine - 1]))
-        --fine;
-    return testo.substr(inizio, fine - inizio);
-}
-
 void DividiCampi(std::string_view riga, char delimitatore, ListaCampi& campi)
 {
     campi.inizia(riga);

@@ -27,7 +27,21 @@ inline bool IniziaCon(std::string_view riga, std::string_view prefisso)
 }
 
 // The text without the blanks and tabs at either end.
-std::string_view SenzaMargini(std::string_view testo);
+inline std::string_view SenzaMargini(std::string_view testo)
+{
+    // A byte at a time: a search for a set of characters calls memchr for every byte it passes, and
+    // the list readers trim every cell; inline, as a call would cost as much as a short cell.
+    const auto margine = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t inizio = 0;
+    std::size_t fine = testo.size();
+    while (inizio < fine && margine(testo[inizio]))
+        ++inizio;
+    if (inizio == fine)
+        return {};
+    while (margine(testo[fine - 1]))
+        --fine;
+    return testo.substr(inizio, fine - inizio);
+}
 
 // Refills campi with the fields of riga cut at delimitatore, with the double-quote rules.
 void DividiCampi(std::string_view riga, char delimitatore, ListaCampi& campi);
