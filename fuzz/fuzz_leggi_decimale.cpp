@@ -44,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         try {
             const double valore = LeggiDecimale(testo, separatore);
             VERIFICA(std::isfinite(valore));
+            // The readers' short way for plain figures reads the same value when it takes the text.
+            double breve = 0;
+            if (DecimaleBreve(testo, separatore, breve))
+                VERIFICA(std::memcmp(&breve, &valore, sizeof breve) == 0);
             AndataERitorno(valore, separatore);
         } catch (const Errore& errore) {
             VERIFICA(fuzz::UgualeAlMessaggio(errore, "'" + std::string(testo) +

@@ -303,7 +303,17 @@ TEST(LeggiDecimale, IDecimaliSempliciComeFromChars)
         std::from_chars(forma.data(), forma.data() + forma.size(), atteso);
         const double letto = LeggiDecimale(testo, ',');
         EXPECT_EQ(std::memcmp(&letto, &atteso, sizeof letto), 0) << testo;
+        // The readers' short way for plain figures, when it takes the text, reads the same value.
+        double breve = 0;
+        if (DecimaleBreve(testo, ',', breve)) {
+            EXPECT_EQ(std::memcmp(&breve, &letto, sizeof breve), 0) << testo;
+        }
     }
+    double breve = 0;
+    for (const char* preso : {"99999999,9999999", "5,", "0,00000000000001", "87,3"})
+        EXPECT_TRUE(DecimaleBreve(preso, ',', breve)) << preso;
+    for (const char* lasciato : {"9999999999999999", "0,000000000000001", ",5", "-1", "1,2,3", "1e5", ""})
+        EXPECT_FALSE(DecimaleBreve(lasciato, ',', breve)) << lasciato;
     EXPECT_THROW(LeggiDecimale("1.5", ','), Errore);
     EXPECT_THROW(LeggiDecimale("1,5x", ','), Errore);
     EXPECT_THROW(LeggiDecimale(" ", ','), Errore);

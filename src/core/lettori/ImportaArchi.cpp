@@ -402,15 +402,14 @@ bool TrovaInizi(const ListaRighe& righe, const Passata& passata, std::vector<Quo
     return true;
 }
 
-// Cleans and cuts the share's part of every line of the chunk, in place, into quota.campi (the next
-// share, dopo, tells where it ends). A line short of fields leaves them empty, its failure told to
-// fallita.
-void TagliaQuota(ListaRighe& righe, const Passata& passata, QuotaSezioni& quota, const QuotaSezioni* dopo,
-                 char separatore, std::size_t passo, PrimoFallimento& fallita)
+// Cleans and cuts the share's part of every line of the chunk in place (testo: the lines' text,
+// written), into quota.campi (the next share, dopo, tells where it ends). A line short of fields leaves them
+// empty, its failure told to fallita.
+void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, QuotaSezioni& quota,
+                 const QuotaSezioni* dopo, char separatore, std::size_t passo, PrimoFallimento& fallita)
 {
     std::vector<std::string_view>& campi = quota.campi;
     const std::size_t nCampi = quota.fineCampo - quota.primoCampo;
-    char* const testo = righe.testoCondiviso().get();
     // Fields are the stretches between ";" unless a quote joins them or the separator is one.
     const bool puntiEVirgole = separatore != ';' && separatore != '"';
     for (std::size_t i = 0; i < passata.quante; ++i) {
@@ -473,6 +472,7 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     std::vector<QuotaSezioni> divise = Quote(numeroQuote, p, s, passo);
     std::vector<QuotaSezioni> intera = Quote(1, p, s, passo);
     const TestoCondiviso blocco{righe.testoCondiviso(), righe.dimensioneTesto()};
+    char* const testo = righe.testoCondiviso().get();
     const long long passate = (static_cast<long long>(linee.size()) + static_cast<long long>(passo) - 1) /
                               static_cast<long long>(passo);
     for (long long k = 0; k < passate; ++k) {
@@ -486,7 +486,7 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         InParallelo(static_cast<int>(quote.size()), [&](int q) {
             QuotaSezioni& quota = quote[static_cast<std::size_t>(q)];
             const QuotaSezioni* dopo = static_cast<std::size_t>(q) + 1 < quote.size() ? &quota + 1 : nullptr;
-            TagliaQuota(righe, passata, quota, dopo, separatore, passo, fallita);
+            TagliaQuota(righe, testo, passata, quota, dopo, separatore, passo, fallita);
             const std::string_view* campi = quota.campi.data();
             if (q == 0) {
                 tabella.impostaCelle(0, primaRiga, blocco, campi, passata.quante);
