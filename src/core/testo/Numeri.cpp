@@ -2,6 +2,7 @@
 
 #include "testo/Errore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -158,8 +159,10 @@ bool ProvaDecimale(std::string_view testo, char separatore, double& valore)
         return true;
 
     // Rewritten in the one form that from_chars takes, which rounds correctly and knows no locale;
-    // on the stack unless the text is long.
-    const std::size_t lunghezza = intere.size() + decimali.size() + cifreEsponente.size() + 4;
+    // on the stack unless the text is long. The sign, "0" for missing integer digits, the point and
+    // "e-" besides the digits.
+    const std::size_t lunghezza =
+        std::max<std::size_t>(intere.size(), 1) + decimali.size() + cifreEsponente.size() + 4;
     char breve[64];
     std::string lunga;
     if (lunghezza > sizeof breve)
