@@ -51,7 +51,7 @@ void AccodaCella(std::string_view cella, char separatore, std::string& testo)
 
 void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
                      const std::vector<std::string>& etichette, const std::vector<int>& colonne,
-                     Griglia& dettaglio)
+                     Griglia& dettaglio, const OgniLinea& ogniLinea)
 {
     const int R = tabella.numeroRun();
     const int I = static_cast<int>(tabella.intervalli().size());
@@ -101,8 +101,12 @@ void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
             int primaColonna = c + o * perOggetto;
             colonna(primaColonna++, marcatore, testiParte,
                     [&](int) { return std::string_view(etichette[static_cast<std::size_t>(o)]); });
-            for (int k = 0; k < righe; ++k)
-                tabella.celle(tabella.linea(k / I, k % I, o), celle[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < righe; ++k) {
+                const int linea = tabella.linea(k / I, k % I, o);
+                tabella.celle(linea, celle[static_cast<std::size_t>(k)]);
+                if (ogniLinea)
+                    ogniLinea(o, k / I, k % I, linea, celle[static_cast<std::size_t>(k)]);
+            }
             for (std::size_t n = 0; n < colonne.size(); ++n) {
                 const std::size_t campo = static_cast<std::size_t>(colonne[n]);
                 testo.clear();

@@ -7,8 +7,10 @@
 #include "modello/Griglia.h"
 #include "modello/Modello.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvento {
@@ -16,12 +18,19 @@ namespace marvento {
 // Fails as the statistics over runs do on a confidence outside (0, 1) or a tolerance not above 0.
 void ControllaOpzioniRun(const OpzioniRun& opzioni);
 
+// What a reader does with each line while the detail table is filled, its cells at hand: called for
+// object o's lines of run r and interval i, i in order within r, r in order; objects on several
+// threads at once, each object's lines on one. It must not throw.
+using OgniLinea =
+    std::function<void(int o, int r, int i, int linea, const std::vector<std::string_view>& celle)>;
+
 // The detail table: the "Run" column when the list holds several runs, the interval's start and end,
 // then per object a block: a column headed marcatore holding the object's label (etichette), then
-// the list's columns colonne with NomeAttributo's headers, a row per run and interval.
+// the list's columns colonne with NomeAttributo's headers, a row per run and interval. Each line
+// cut for it is handed to ogniLinea, when given.
 void RiempiDettaglio(const TabellaRisultati& tabella, const char* marcatore,
                      const std::vector<std::string>& etichette, const std::vector<int>& colonne,
-                     Griglia& dettaglio);
+                     Griglia& dettaglio, const OgniLinea& ogniLinea = {});
 
 // The headers of the statistics over runs, after a summary's own columns.
 inline constexpr const char* kIntestazioniStatistiche[] = {

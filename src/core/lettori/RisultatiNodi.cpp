@@ -186,12 +186,10 @@ struct Colonne
     int codaMax = -1;
 };
 
-// Adds the figures of the line of run r, interval i and movement o to f.
-void SommaLinea(const TabellaRisultati& tabella, const Colonne& c, int r, int i, int o,
-                std::vector<std::string_view>& campi, FigureRun& f)
+// Adds the figures of a line of interval i, its cells cut, to f.
+void SommaLinea(const TabellaRisultati& tabella, const Colonne& c, int i, int linea,
+                const std::vector<std::string_view>& campi, FigureRun& f)
 {
-    const int linea = tabella.linea(r, i, o);
-    tabella.celle(linea, campi);
     const long long veicoli = VeicoliDellaCella(tabella, campi, linea, c.veicoli);
     if (veicoli > 0) {
         const double peso = static_cast<double>(veicoli);
@@ -213,32 +211,34 @@ void SommaLinea(const TabellaRisultati& tabella, const Colonne& c, int r, int i,
             f.codaMax = std::max(f.codaMax.value_or(*massimo), *massimo);
 }
 
-// Every row once, in the order of runs, intervals and movements: figure[o * R + r].
-std::vector<FigureRun> Somma(const TabellaRisultati& tabella, const Colonne& c)
+// The detail table, and meanwhile every line's figures added up, figure[o * R + r]: each movement's
+// lines in the order of the list, on the thread that fills its block. A movement stops at its first
+// failing line, and the failure of the line met first in the list's order is thrown once the table
+// is filled.
+std::vector<FigureRun> RiempiESomma(const TabellaRisultati& tabella, const Colonne& c,
+                                    const std::vector<std::string>& etichette,
+                                    const std::vector<int>& proprie, Griglia& dettaglio)
 {
     const int R = tabella.numeroRun();
     const int I = static_cast<int>(tabella.intervalli().size());
     const int O = tabella.numeroOggetti();
     std::vector<FigureRun> figure(static_cast<std::size_t>(O) * static_cast<std::size_t>(R));
-    // The processors take the movements in shares, each adding up its own movements' figures in the
-    // order of the list; the failure of the line met first in that order is thrown.
+    std::vector<char> fallito(static_cast<std::size_t>(O), 0);
     PrimoFallimento fallimento;
-    PerIntervalli(O, static_cast<long long>(O) * R * I * 8, [&](long long da, long long a) {
-        std::vector<std::string_view> campi;
-        long long dove = 0; // the line's place in the order: run, interval, movement
-        try {
-            for (int r = 0; r < R; ++r)
-                for (int i = 0; i < I; ++i)
-                    for (int o = static_cast<int>(da); o < a; ++o) {
-                        dove = (static_cast<long long>(r) * I + i) * O + o;
-                        SommaLinea(tabella, c, r, i, o, campi,
-                                   figure[static_cast<std::size_t>(o) * static_cast<std::size_t>(R) +
-                                          static_cast<std::size_t>(r)]);
-                    }
-        } catch (...) {
-            fallimento.prendi(dove, std::current_exception());
-        }
-    });
+    RiempiDettaglio(tabella, riepilogo_nodi::kMovimento, etichette, proprie, dettaglio,
+                    [&](int o, int r, int i, int linea, const std::vector<std::string_view>& celle) {
+                        if (fallito[static_cast<std::size_t>(o)])
+                            return;
+                        try {
+                            SommaLinea(tabella, c, i, linea, celle,
+                                       figure[static_cast<std::size_t>(o) * static_cast<std::size_t>(R) +
+                                              static_cast<std::size_t>(r)]);
+                        } catch (...) {
+                            fallito[static_cast<std::size_t>(o)] = 1;
+                            fallimento.prendi((static_cast<long long>(r) * I + i) * O + o,
+                                              std::current_exception());
+                        }
+                    });
     fallimento.lancia();
     return figure;
 }
@@ -525,9 +525,7 @@ Griglie LeggiNodi(const ListaRighe& righe, char separatore, const OpzioniRun& op
         if (std::find(chiave.begin(), chiave.end(), k) == chiave.end() && tabella.nome(k) != "SIMRUN" &&
             tabella.nome(k) != "TIMEINT")
             proprie.push_back(k);
-    RiempiDettaglio(tabella, riepilogo_nodi::kMovimento, etichette, proprie, griglie.tabella);
-
-    const std::vector<FigureRun> figure = Somma(tabella, c);
+    const std::vector<FigureRun> figure = RiempiESomma(tabella, c, etichette, proprie, griglie.tabella);
     std::vector<Riga> movimenti;
     std::vector<std::vector<FigureRun>> perRiga;
     for (int o = 0; o < O; ++o) {
