@@ -130,20 +130,8 @@ class FigureDelleRighe
   public:
     explicit FigureDelleRighe(std::size_t quante) : figure_(quante), errori_(quante), righe_(quante, 0) {}
 
-    void aggiungi(std::size_t k, std::string_view veicoli, bool conValore, std::string_view valore,
-                  char separatore)
-    {
-        if (errori_[k])
-            return;
-        try {
-            figure_[k].aggiungi(veicoli, conValore, valore, separatore);
-            ++righe_[k];
-        } catch (...) {
-            errori_[k] = std::current_exception();
-        }
-    }
-
-    // aggiungi on rows 0..n-1 of measurement k in turn (FigurePesate::aggiungiRighe).
+    // Adds rows 0..n-1 to measurement k's figures in turn (FigurePesate::aggiungiRighe), unless an
+    // earlier row of it failed.
     void aggiungiRighe(std::size_t k, const std::string_view* veicoli, const std::string_view* valori,
                        std::size_t n, char separatore)
     {
