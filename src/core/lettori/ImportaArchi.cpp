@@ -470,7 +470,8 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     const std::size_t passo = std::clamp<std::size_t>(
         65536 * static_cast<std::size_t>(numeroQuote) / (1 + static_cast<std::size_t>(p) * s), 8, 512);
     std::vector<QuotaSezioni> divise = Quote(numeroQuote, p, s, passo);
-    std::vector<QuotaSezioni> intera = Quote(1, p, s, passo);
+    // A single share is the whole line already.
+    std::vector<QuotaSezioni> intera = numeroQuote > 1 ? Quote(1, p, s, passo) : std::vector<QuotaSezioni>();
     const TestoCondiviso blocco{righe.testoCondiviso(), righe.dimensioneTesto()};
     char* const testo = righe.testoCondiviso().get();
     const long long passate = (static_cast<long long>(linee.size()) + static_cast<long long>(passo) - 1) /
@@ -479,7 +480,7 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         Passata passata{linee, static_cast<std::size_t>(k) * passo, 0, false};
         passata.quante = std::min(passo, linee.size() - passata.prima);
         passata.divisa = numeroQuote > 1 && TrovaInizi(righe, passata, divise);
-        std::vector<QuotaSezioni>& quote = passata.divisa ? divise : intera;
+        std::vector<QuotaSezioni>& quote = passata.divisa || numeroQuote == 1 ? divise : intera;
         const int primaRiga = static_cast<int>(passata.prima);
         tabella.impostaNumeroRighe(primaRiga + static_cast<int>(passata.quante));
         PrimoFallimento fallita;

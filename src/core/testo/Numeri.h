@@ -38,15 +38,17 @@ inline bool InteroBreve(std::string_view testo, std::int32_t& valore)
     return true;
 }
 
+// The powers of ten that are exact in a double.
+inline constexpr double kPotenzeDieci[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A decimal without exponent whose digits make a whole number below 2^53 is that number over a
 // power of ten up to 10^22, both exact in a double: one division, rounded once, gives the same
 // correctly rounded value as from_chars, without rewriting the text. False beyond 15 digits.
 inline bool DecimaleSemplice(std::string_view intere, std::string_view decimali, bool negativo,
                              double& valore)
 {
-    static constexpr double kPotenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (intere.size() + decimali.size() > 15)
         return false; // 15 digits stay below 2^53
     std::uint64_t cifre = 0;
@@ -54,15 +56,13 @@ inline bool DecimaleSemplice(std::string_view intere, std::string_view decimali,
         cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
     for (const char c : decimali)
         cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
-    const double assoluto = static_cast<double>(cifre) / kPotenze[decimali.size()];
+    const double assoluto = static_cast<double>(cifre) / kPotenzeDieci[decimali.size()];
     valore = negativo ? -assoluto : assoluto;
     return true;
 }
 
 inline bool DecimaleBreve(std::string_view testo, char separatore, double& valore)
 {
-    static constexpr double kPotenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // One pass, without a call: most figures of a large file are a few characters.
     if (testo.empty() || testo.size() > 16 || testo[0] == separatore)
         return false; // at most 15 digits and the separator; digits before it
@@ -81,7 +81,7 @@ inline bool DecimaleBreve(std::string_view testo, char separatore, double& valor
     }
     if (testo.size() - (punto ? 1 : 0) > 15)
         return false; // 15 digits stay below 2^53
-    valore = static_cast<double>(cifre) / kPotenze[decimali];
+    valore = static_cast<double>(cifre) / kPotenzeDieci[decimali];
     return true;
 }
 
