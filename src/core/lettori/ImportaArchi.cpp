@@ -352,7 +352,7 @@ struct QuotaSezioni
     std::size_t primoCampo = 0;
     std::size_t fineCampo = 0;
     std::vector<std::size_t> inizi;       // per line of the chunk, where the share begins in it
-    std::vector<std::string_view> campi;  // field primoCampo + j of the chunk's line i at j * passo + i
+    std::vector<std::string_view> campi;  // field primoCampo + j of the chunk's line i at i * campi + j
     std::vector<std::string_view> numero; // the section number, for its column
 };
 
@@ -402,11 +402,23 @@ bool TrovaInizi(const ListaRighe& righe, const Passata& passata, std::vector<Quo
     return true;
 }
 
+// What a share adds up of each line as it cuts it: per section, the figures of the fields T and V
+// of its block (column numbers as in the table's first block; V -1: none, T -1: vehicles only).
+struct FigureQuota
+{
+    FigureDelleRighe& figure;
+    int T;
+    int V;
+    int s;
+};
+
 // Cleans and cuts the share's part of every line of the chunk in place (testo: the lines' text,
-// written), into quota.campi (the next share, dopo, tells where it ends). A line short of fields leaves them
-// empty, its failure told to fallita.
+// written), into quota.campi (the next share, dopo, tells where it ends), and adds up its sections'
+// figures of the line while its bytes are at hand. A line short of fields leaves them empty, its
+// failure told to fallita.
 void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, QuotaSezioni& quota,
-                 const QuotaSezioni* dopo, char separatore, std::size_t passo, PrimoFallimento& fallita)
+                 const QuotaSezioni* dopo, char separatore, const FigureQuota& conti,
+                 PrimoFallimento& fallita)
 {
     std::vector<std::string_view>& campi = quota.campi;
     const std::size_t nCampi = quota.fineCampo - quota.primoCampo;
@@ -420,10 +432,11 @@ void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, Q
         // A share before the last ends with the ";" after its last field: cut with it, that field is
         // whole even when empty, and the empty field after it is not taken.
         char* const tratto = testo + righe.inizioRiga(r) + da;
+        std::string_view* const campiRiga = campi.data() + i * nCampi;
         std::size_t trovati = 0;
         const auto campo = [&](std::size_t inizio, std::size_t fine) {
             if (trovati < nCampi)
-                campi[trovati * passo + i] = std::string_view(tratto + inizio, fine - inizio);
+                campiRiga[trovati] = std::string_view(tratto + inizio, fine - inizio);
             ++trovati;
         };
         if (passata.divisa || (puntiEVirgole && riga.find('"') == std::string_view::npos))
@@ -438,17 +451,24 @@ void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, Q
                 fallita.prendi(r, std::current_exception());
             }
             for (; trovati < nCampi; ++trovati)
-                campi[trovati * passo + i] = {};
+                campiRiga[trovati] = {};
         }
+        if (conti.V < 0)
+            continue;
+        const std::string_view* blocco = campiRiga + (quota.primoCampo == 0 ? 1 : 0);
+        for (int sezione = quota.primaSezione; sezione < quota.fineSezione; ++sezione, blocco += conti.s)
+            conti.figure.aggiungiRiga(static_cast<std::size_t>(sezione), blocco[conti.V - 2],
+                                      conti.T >= 0 ? blocco + (conti.T - 2) : nullptr, separatore);
     }
 }
 
 // One row per data line (a blank line, as real files may end with, is no interval): the interval,
 // then per section its number and its s values. A row spans thousands of columns: written row by
 // row, every cell would land in another part of memory. So the processors share out the sections,
-// and for a chunk of lines each cleans and cuts its share of every line in place, writes its
-// columns whole, as views into the file's text, and adds up its sections' figures (from the columns
-// T and V of each block, -1: none). Where the shares begin in each line is found first; a chunk
+// and for a chunk of lines each cleans and cuts its share of every line in place, adding up its
+// sections' figures of the line (from the columns T and V of each block, -1: none) while its bytes
+// are at hand, then writes its columns whole, as views into the file's text, from the fields kept
+// line after line. Where the shares begin in each line is found first; a chunk
 // where that cannot be told from the ";" alone (TrovaInizi) is cut by one processor, a whole line at
 // a time, by the field rules.
 // A line that fails leaves its cells empty and the work goes on; once the chunk is done, the failure
@@ -474,6 +494,7 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     std::vector<QuotaSezioni> intera = numeroQuote > 1 ? Quote(1, p, s, passo) : std::vector<QuotaSezioni>();
     const TestoCondiviso blocco{righe.testoCondiviso(), righe.dimensioneTesto()};
     char* const testo = righe.testoCondiviso().get();
+    const FigureQuota conti{figure, T, V, s};
     const long long passate = (static_cast<long long>(linee.size()) + static_cast<long long>(passo) - 1) /
                               static_cast<long long>(passo);
     for (long long k = 0; k < passate; ++k) {
@@ -487,25 +508,18 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         InParallelo(static_cast<int>(quote.size()), [&](int q) {
             QuotaSezioni& quota = quote[static_cast<std::size_t>(q)];
             const QuotaSezioni* dopo = static_cast<std::size_t>(q) + 1 < quote.size() ? &quota + 1 : nullptr;
-            TagliaQuota(righe, testo, passata, quota, dopo, separatore, passo, fallita);
+            TagliaQuota(righe, testo, passata, quota, dopo, separatore, conti, fallita);
+            // A column's texts lie a line's fields apart.
+            const std::size_t nCampi = quota.fineCampo - quota.primoCampo;
             const std::string_view* campi = quota.campi.data();
-            if (q == 0) {
-                tabella.impostaCelle(0, primaRiga, blocco, campi, passata.quante);
-                campi += passo;
-            }
-            for (int sezione = quota.primaSezione; sezione < quota.fineSezione;
-                 ++sezione, campi += passo * s) {
+            if (q == 0)
+                tabella.impostaCelle(0, primaRiga, blocco, campi++, passata.quante, nCampi);
+            for (int sezione = quota.primaSezione; sezione < quota.fineSezione; ++sezione, campi += s) {
                 const int o = (s + 1) * sezione;
                 std::fill_n(quota.numero.begin(), passata.quante, numeri[static_cast<std::size_t>(sezione)]);
                 tabella.impostaCelle(o + 1, primaRiga, TestoCondiviso(), quota.numero.data(), passata.quante);
                 for (int j = 0; j < s; ++j)
-                    tabella.impostaCelle(o + 2 + j, primaRiga, blocco,
-                                         campi + static_cast<std::size_t>(j) * passo, passata.quante);
-                if (V >= 0)
-                    figure.aggiungiRighe(static_cast<std::size_t>(sezione),
-                                         campi + static_cast<std::size_t>(V - 2) * passo,
-                                         T >= 0 ? campi + static_cast<std::size_t>(T - 2) * passo : nullptr,
-                                         passata.quante, separatore);
+                    tabella.impostaCelle(o + 2 + j, primaRiga, blocco, campi + j, passata.quante, nCampi);
             }
         });
         fallita.lancia();

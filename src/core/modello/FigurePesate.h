@@ -130,6 +130,32 @@ class FigureDelleRighe
   public:
     explicit FigureDelleRighe(std::size_t quante) : figure_(quante), errori_(quante), righe_(quante, 0) {}
 
+    // Adds one row to measurement k's figures (FigurePesate::aggiungi, valore, when given, for the
+    // value), unless an earlier row of it failed.
+    void aggiungiRiga(std::size_t k, std::string_view veicoli, const std::string_view* valore,
+                      char separatore)
+    {
+        if (errori_[k])
+            return;
+        std::int32_t intero = 0;
+        double letto = 0;
+        FigurePesate& f = figure_[k];
+        if (InteroBreve(veicoli, intero) && (!valore || DecimaleBreve(*valore, separatore, letto)) &&
+            f.totale + intero <= std::numeric_limits<std::int32_t>::max()) {
+            f.totale += intero;
+            if (valore)
+                f.somma += letto * static_cast<double>(intero);
+            ++righe_[k];
+            return;
+        }
+        try {
+            f.aggiungi(veicoli, valore != nullptr, valore ? *valore : std::string_view(), separatore);
+            ++righe_[k];
+        } catch (...) {
+            errori_[k] = std::current_exception();
+        }
+    }
+
     // Adds rows 0..n-1 to measurement k's figures in turn (FigurePesate::aggiungiRighe), unless an
     // earlier row of it failed.
     void aggiungiRighe(std::size_t k, const std::string_view* veicoli, const std::string_view* valori,

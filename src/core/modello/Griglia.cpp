@@ -110,10 +110,9 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const std::vector<std::st
 }
 
 void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco,
-                           const std::string_view* testi, std::size_t quanti)
+                           const std::string_view* testi, std::size_t quanti, std::size_t passo)
 {
     Colonna& c = colonnaDi(colonna);
-    const std::string_view* const fine = testi + quanti;
     // Whether the column stays one text: asked only of a column that is one text so far, or empty.
     const bool comeFinora =
         quanti > 0 && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
@@ -127,9 +126,9 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
                 return false;
         return true;
     };
-    const bool tuttiUguali =
-        comeFinora && !testi[0].empty() &&
-        std::all_of(testi, fine, [&](std::string_view t) { return uguali(t, testi[0]); });
+    bool tuttiUguali = comeFinora && !testi[0].empty();
+    for (std::size_t i = 1; tuttiUguali && i < quanti; ++i)
+        tuttiUguali = uguali(testi[i * passo], testi[0]);
     if (tuttiUguali && quanti <= static_cast<std::size_t>(righe_ - primaRiga)) {
         c.uguale = std::string(testi[0]);
         c.righeUguali += static_cast<int>(quanti);
@@ -138,7 +137,7 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     c.materializza();
     if (primaRiga != c.righe() || quanti > static_cast<std::size_t>(righe_ - primaRiga)) {
         for (std::size_t i = 0; i < quanti; ++i)
-            impostaCella(colonna, primaRiga + static_cast<int>(i), testi[i]);
+            impostaCella(colonna, primaRiga + static_cast<int>(i), testi[i * passo]);
         return;
     }
     // Rows appended: a text in the block is kept as its place there, any other is copied.
@@ -155,7 +154,7 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     std::uint32_t* const inizi = c.inizi.data() + righePrima;
     std::uint8_t* const lunghezze = c.lunghezze.data() + righePrima;
     for (std::size_t i = 0; i < quanti; ++i) {
-        const std::string_view testo = testi[i];
+        const std::string_view testo = testi[i * passo];
         const std::uintptr_t posto = reinterpret_cast<std::uintptr_t>(testo.data()) - inizioBlocco;
         if (base != Colonna::kPropria && !testo.empty() && posto < blocco.dimensione &&
             testo.size() <= blocco.dimensione - posto) {

@@ -69,8 +69,10 @@ class Griglia
     {
         impostaCelle(colonna, primaRiga, blocco, testi.data(), testi.size());
     }
+    // The texts may also lie passo places apart: row primaRiga + i gets testi[i * passo], so that a
+    // reader can write a column out of its lines' fields where they are.
     void impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco, const std::string_view* testi,
-                      std::size_t quanti);
+                      std::size_t quanti, std::size_t passo = 1);
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
     // read cell by cell costs more. The views stay valid until the grid changes.
     void testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const;
