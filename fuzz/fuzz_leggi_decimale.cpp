@@ -6,6 +6,7 @@
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,20 @@ void AndataERitorno(long double valore, char separatore)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione)
 {
     const std::string_view testo = fuzz::ComeTesto(dati, dimensione);
+    // A short text read a word at a time, whatever bytes follow it (here the input's own), is read
+    // as the byte loop reads it.
+    if (testo.size() <= 8) {
+        char parola[16] = {};
+        std::memcpy(parola + 8, dati, std::min<std::size_t>(dimensione, 8));
+        std::memcpy(parola, testo.data(), testo.size());
+        for (const char separatore : {',', '.'}) {
+            double breve = 0;
+            double aParole = 0;
+            const bool preso = DecimaleBreve(testo, separatore, breve);
+            VERIFICA(DecimaleOtto(parola, testo.size(), separatore, aParole) == preso);
+            VERIFICA(!preso || std::memcmp(&breve, &aParole, sizeof breve) == 0);
+        }
+    }
     for (const char separatore : {',', '.'}) {
         try {
             const double valore = LeggiDecimale(testo, separatore);

@@ -4,8 +4,10 @@
 #include "testo/Errore.h"
 #include "testo/Numeri.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 using namespace marvento;
@@ -13,6 +15,18 @@ using namespace marvento;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione)
 {
     const std::string_view testo = fuzz::ComeTesto(dati, dimensione);
+    // A short text read a word at a time, whatever bytes follow it (here the input's own), is read
+    // as the byte loop reads it.
+    if (testo.size() <= 8) {
+        char parola[16] = {};
+        std::memcpy(parola + 8, dati, std::min<std::size_t>(dimensione, 8));
+        std::memcpy(parola, testo.data(), testo.size());
+        std::int32_t breve = 0;
+        std::int32_t aParole = 0;
+        const bool preso = InteroBreve(testo, breve);
+        VERIFICA(InteroOtto(parola, testo.size(), aParole) == preso);
+        VERIFICA(!preso || breve == aParole);
+    }
     try {
         const std::int32_t valore = LeggiIntero(testo);
         const std::string scritto = FormattaIntero(valore);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,64 @@ TEST(ImportaArchi, FileDiEsempio)
 }
 
 } // namespace
+
+// Each cell is its field without blanks and with "." as the separator, however long the field and
+// wherever its blanks lie: leading ones (as the simulator right-aligns its figures), within, after,
+// only blanks, across the stretches of 64 bytes in which a line is looked at, in a file small
+// enough for one processor and in one large enough to share out.
+TEST(ImportaArchi, CampiConBianchiOvunque)
+{
+    std::mt19937 caso(5);
+    const auto campo = [&] {
+        std::string testo;
+        const int lunghezza = static_cast<int>(caso() % 9 == 0 ? caso() % 150 : caso() % 12);
+        const int bianchi = static_cast<int>(caso() % 4); // 0: none, 1: leading, 2: anywhere, 3: mixed
+        for (int j = 0; j < lunghezza; ++j) {
+            const bool bianco = bianchi == 1   ? j < lunghezza / 2
+                                : bianchi == 2 ? caso() % 3 == 0
+                                : bianchi == 3 ? j < lunghezza / 3 || caso() % 7 == 0
+                                               : false;
+            testo.push_back(bianco ? ' ' : "0123456789.x"[caso() % 12]);
+        }
+        return testo;
+    };
+    for (const int sezioni : {20, 300}) {
+        std::vector<std::string> righeSezione;
+        std::string intestazione = "Intervallo";
+        for (int k = 1; k <= sezioni; ++k) {
+            righeSezione.push_back(Sezione(k, "Distanza 10.0 m"));
+            intestazione += ";TdP;Altro";
+        }
+        intestazione += ";";
+        std::vector<std::string> dati;
+        std::vector<std::vector<std::string>> attesi;
+        for (int i = 0; i < 200; ++i) {
+            std::string riga = "  " + std::to_string(i);
+            std::vector<std::string> celle = {std::to_string(i)};
+            for (int f = 0; f < 2 * sezioni; ++f) {
+                const std::string testo = campo();
+                riga += ";" + testo;
+                std::string cella;
+                for (const char c : testo)
+                    if (c != ' ')
+                        cella.push_back(c == '.' ? ',' : c);
+                celle.push_back(cella);
+            }
+            dati.push_back(riga + ";"); // the last field too may be empty
+            attesi.push_back(celle);
+        }
+        const auto g = Importa(FileArchi(righeSezione, intestazione, dati));
+        ASSERT_EQ(g.errore, "");
+        ASSERT_EQ(g.tabella.numeroRighe(), 200);
+        for (int i = 0; i < 200; ++i)
+            for (int f = 0; f <= 2 * sezioni; ++f) {
+                const int colonna = f == 0 ? 0 : f + (f - 1) / 2 + 1; // past each section's number
+                ASSERT_EQ(g.tabella.cella(colonna, i),
+                          attesi[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)])
+                    << sezioni << " " << i << ":" << f;
+            }
+    }
+}
 
 TEST(ImportaArchi, FileGrandeLettoComeRigaPerRiga)
 {

@@ -305,5 +305,50 @@ TEST(LeggiDecimale, IDecimaliSempliciComeFromChars)
     EXPECT_THROW(LeggiDecimale(" ", ','), Errore);
 }
 
+// The readings of a word at a time give what the byte loops give, whatever bytes follow the text:
+// short texts of digits, separators and a few other characters, with each separator.
+TEST(LeggiDecimale, LetturaAParoleComeAByte)
+{
+    const std::string alfabeto = "0123456789,.-+ x:/?";
+    std::mt19937_64 caso(11);
+    for (int i = 0; i < 200000; ++i) {
+        char buffer[16];
+        for (char& c : buffer) // the bytes beyond the text: digits too, or any byte
+            c = caso() % 2 ? static_cast<char>('0' + caso() % 10) : static_cast<char>(caso());
+        const std::size_t n = caso() % 10;
+        for (std::size_t j = 0; j < n; ++j) // mostly digits
+            buffer[j] = alfabeto[caso() % (i % 3 ? 10 : alfabeto.size())];
+        if (n > 1 && i % 2)
+            buffer[caso() % n] = i % 4 == 1 ? ',' : '.';
+        const std::string_view testo(buffer, n);
+        std::int32_t intero = -1;
+        std::int32_t interoOtto = -2;
+        const bool breve = InteroBreve(testo, intero);
+        ASSERT_EQ(InteroOtto(buffer, n, interoOtto), breve) << testo;
+        if (breve) {
+            ASSERT_EQ(interoOtto, intero) << testo;
+        }
+        for (const char separatore : {',', '.'}) {
+            double decimale = -1;
+            double decimaleOtto = -2;
+            const bool preso = DecimaleBreve(testo, separatore, decimale);
+            ASSERT_EQ(DecimaleOtto(buffer, n, separatore, decimaleOtto), preso) << testo;
+            if (preso) {
+                ASSERT_EQ(std::memcmp(&decimaleOtto, &decimale, sizeof decimale), 0) << testo;
+            }
+        }
+    }
+    double valore = 0;
+    EXPECT_TRUE(DecimaleOtto("9999999,;;;;;;;;", 8, ',', valore));
+    EXPECT_EQ(valore, 9999999.0);
+    EXPECT_TRUE(DecimaleOtto("1234,567", 8, ',', valore));
+    EXPECT_EQ(valore, 1234.567);
+    std::int32_t intero = 0;
+    EXPECT_TRUE(InteroOtto("99999999", 8, intero));
+    EXPECT_EQ(intero, 99999999);
+    EXPECT_TRUE(InteroOtto("123456789       ", 9, intero)); // longer: the byte loop's answer
+    EXPECT_EQ(intero, 123456789);
+}
+
 } // namespace
 } // namespace marvento

@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace marvento {
 
 namespace {
@@ -94,32 +98,109 @@ std::size_t PulisciRigaDati(char* riga, std::size_t n, char separatore, bool fin
     return scritti;
 }
 
-// PulisciRigaDati and then TagliaInPosto at ";" in one pass, for a stretch of a line without quotes
-// and a separator other than ";": each field between two ";" loses its blanks where it lies, so
-// that fai(inizio, fine) gets the same texts. Returns the number of fields: at the line's end
-// (fineRiga), a field left empty by a final ";" is none, and a line of one ";" among blanks has none
-// (fai has had its empty first field then).
+// Bit j set for byte j of a stretch of a line that is a ";", a blank, a "." : a line is looked at
+// 64 bytes at a time, these found at once.
+struct Maschere
+{
+    std::uint64_t puntiEVirgola = 0;
+    std::uint64_t bianchi = 0;
+    std::uint64_t punti = 0;
+};
+
+// The masks of the n bytes (fewer than 64) at the end of a stretch of a line.
+Maschere MaschereCorte(const char* testo, std::size_t n)
+{
+    Maschere m;
+    for (std::size_t j = 0; j < n; ++j) {
+        m.puntiEVirgola |= static_cast<std::uint64_t>(testo[j] == ';') << j;
+        m.bianchi |= static_cast<std::uint64_t>(testo[j] == ' ') << j;
+        m.punti |= static_cast<std::uint64_t>(testo[j] == '.') << j;
+    }
+    return m;
+}
+
+// The masks of the n bytes (64 at most) at testo.
+inline Maschere MaschereDi(const char* testo, std::size_t n)
+{
+#if defined(__SSE2__)
+    if (n == 64) {
+        Maschere m;
+        const auto maschera = [](__m128i byte, char c) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(byte, _mm_set1_epi8(c))));
+        };
+        for (int k = 0; k < 4; ++k) {
+            const __m128i byte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(testo + 16 * k));
+            m.puntiEVirgola |= static_cast<std::uint64_t>(maschera(byte, ';')) << (16 * k);
+            m.bianchi |= static_cast<std::uint64_t>(maschera(byte, ' ')) << (16 * k);
+            m.punti |= static_cast<std::uint64_t>(maschera(byte, '.')) << (16 * k);
+        }
+        return m;
+    }
+#endif
+    return MaschereCorte(testo, n);
+}
+
+// A field's bytes da..a-1 without their blanks, gathered to its front in place; returns the end of
+// those kept.
+std::size_t SenzaBianchi(char* riga, std::size_t da, std::size_t a)
+{
+    std::size_t scritti = da;
+    for (std::size_t i = da; i < a; ++i) { // every byte written, a blank then overwritten: no branch
+        const char c = riga[i];
+        riga[scritti] = c;
+        scritti += c != ' ' ? 1 : 0;
+    }
+    return scritti;
+}
+
+// PulisciRigaDati and then TagliaInPosto at ";", for a stretch of a line without quotes and a
+// separator other than ";": every "." becomes the separator and fai(inizio, fine) gets each field's
+// text without its blanks. A field whose blanks all lead, as the simulator right-aligns its figures,
+// is the stretch after them, in place; any other has its bytes gathered where it lies. Returns the
+// number of fields: at the line's end (fineRiga), a field left empty by a final ";" is none, and a
+// line of one ";" among blanks has none (fai has had its empty first field then).
 template <typename Fai>
 std::size_t TagliaPulendo(char* riga, std::size_t n, char separatore, bool fineRiga, Fai&& fai)
 {
-    std::size_t inizio = 0;
-    std::size_t scritti = 0;
+    std::size_t inizio = 0; // where the field being read starts
     std::size_t campi = 0;
     bool primoVuoto = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = riga[i];
-        if (c == ';') {
-            primoVuoto = campi == 0 ? scritti == inizio : primoVuoto;
-            fai(inizio, scritti);
+    std::uint64_t bianchiPrima = 0; // the blanks of the 64 bytes before the stretch
+    for (std::size_t base = 0; base < n; base += 64) {
+        const std::size_t quanti = std::min<std::size_t>(64, n - base);
+        char* const tratto = riga + base;
+        const Maschere maschere = MaschereDi(tratto, quanti);
+        const std::uint64_t bianchi = maschere.bianchi;
+        for (std::uint64_t punti = maschere.punti; punti != 0; punti &= punti - 1)
+            tratto[__builtin_ctzll(punti)] = separatore;
+        for (std::uint64_t fini = maschere.puntiEVirgola; fini != 0; fini &= fini - 1) {
+            const std::size_t fine = base + static_cast<std::size_t>(__builtin_ctzll(fini));
+            // The field's blanks from its first byte.
+            const std::size_t lunghezza = fine - inizio;
+            std::size_t testo = inizio;
+            std::size_t fineTesto = fine;
+            if (lunghezza > 0 && lunghezza < 64) { // then it began in the stretch before at the earliest
+                const std::uint64_t suoi =
+                    (inizio >= base ? bianchi >> (inizio - base)
+                                    : (bianchiPrima >> (inizio + 64 - base)) | (bianchi << (base - inizio))) &
+                    ((std::uint64_t{1} << lunghezza) - 1);
+                const auto davanti = static_cast<std::size_t>(__builtin_ctzll(~suoi)); // at most lunghezza
+                testo += davanti;
+                if (davanti < lunghezza && (suoi >> davanti) != 0)
+                    fineTesto = SenzaBianchi(riga, testo, fine);
+            } else {
+                fineTesto = SenzaBianchi(riga, inizio, fine);
+            }
+            primoVuoto = campi == 0 ? fineTesto == testo : primoVuoto;
+            fai(testo, fineTesto);
             ++campi;
-            inizio = scritti = i + 1;
-            continue;
+            inizio = fine + 1;
         }
-        riga[scritti] = c == '.' ? separatore : c; // a blank overwritten next: no branch
-        scritti += c != ' ' ? 1 : 0;
+        bianchiPrima = bianchi;
     }
-    if (!fineRiga || scritti > inizio) {
-        fai(inizio, scritti);
+    const std::size_t fineUltimo = SenzaBianchi(riga, inizio, n);
+    if (!fineRiga || fineUltimo > inizio) {
+        fai(inizio, fineUltimo);
         return campi + 1;
     }
     return campi == 1 && primoVuoto ? 0 : campi;
@@ -328,18 +409,17 @@ std::size_t DopoPuntiEVirgola(const char* riga, std::size_t lunghezza, std::size
 {
     if (n == 0)
         return 0;
-    std::size_t i = 0;
-    for (; i + 64 <= lunghezza; i += 64) { // counted a stretch at a time, without a branch per byte
-        std::size_t trovati = 0;
-        for (std::size_t j = 0; j < 64; ++j)
-            trovati += riga[i + j] == ';' ? 1 : 0;
-        if (trovati >= n)
-            break;
+    for (std::size_t base = 0; base < lunghezza; base += 64) {
+        std::uint64_t puntiEVirgola =
+            MaschereDi(riga + base, std::min<std::size_t>(64, lunghezza - base)).puntiEVirgola;
+        const auto trovati = static_cast<std::size_t>(__builtin_popcountll(puntiEVirgola));
+        if (trovati >= n) {
+            while (--n > 0)
+                puntiEVirgola &= puntiEVirgola - 1;
+            return base + static_cast<std::size_t>(__builtin_ctzll(puntiEVirgola)) + 1;
+        }
         n -= trovati;
     }
-    for (; i < lunghezza; ++i)
-        if (riga[i] == ';' && --n == 0)
-            return i + 1;
     return std::string_view::npos;
 }
 
@@ -455,10 +535,12 @@ void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, Q
         }
         if (conti.V < 0)
             continue;
-        const std::string_view* blocco = campiRiga + (quota.primoCampo == 0 ? 1 : 0);
-        for (int sezione = quota.primaSezione; sezione < quota.fineSezione; ++sezione, blocco += conti.s)
-            conti.figure.aggiungiRiga(static_cast<std::size_t>(sezione), blocco[conti.V - 2],
-                                      conti.T >= 0 ? blocco + (conti.T - 2) : nullptr, separatore);
+        const std::string_view* blocchi = campiRiga + (quota.primoCampo == 0 ? 1 : 0);
+        conti.figure.aggiungiRiga(static_cast<std::size_t>(quota.primaSezione),
+                                  static_cast<std::size_t>(quota.fineSezione - quota.primaSezione),
+                                  blocchi + (conti.V - 2), conti.T >= 0 ? blocchi + (conti.T - 2) : nullptr,
+                                  static_cast<std::size_t>(conti.s), separatore,
+                                  std::string_view(tratto, a - da)); // the share's bytes of the line
     }
 }
 

@@ -130,29 +130,58 @@ class FigureDelleRighe
   public:
     explicit FigureDelleRighe(std::size_t quante) : figure_(quante), errori_(quante), righe_(quante, 0) {}
 
-    // Adds one row to measurement k's figures (FigurePesate::aggiungi, valore, when given, for the
-    // value), unless an earlier row of it failed.
-    void aggiungiRiga(std::size_t k, std::string_view veicoli, const std::string_view* valore,
-                      char separatore)
+    // Adds one row to the figures of measurements primo..primo+n-1 (FigurePesate::aggiungi): to
+    // measurement primo + j, the vehicles veicoli[j * passo] and, when valori is given, the value
+    // valori[j * passo]; a measurement whose earlier row failed is left. The plain figures of a
+    // slice of measurements are read first, then added: one measurement after the other, each
+    // would wait for the division of the one before. A figure with eight bytes of leggibile from
+    // its start is read a word at a time.
+    void aggiungiRiga(std::size_t primo, std::size_t n, const std::string_view* veicoli,
+                      const std::string_view* valori, std::size_t passo, char separatore,
+                      std::string_view leggibile)
     {
-        if (errori_[k])
-            return;
-        std::int32_t intero = 0;
-        double letto = 0;
-        FigurePesate& f = figure_[k];
-        if (InteroBreve(veicoli, intero) && (!valore || DecimaleBreve(*valore, separatore, letto)) &&
-            f.totale + intero <= std::numeric_limits<std::int32_t>::max()) {
-            f.totale += intero;
-            if (valore)
-                f.somma += letto * static_cast<double>(intero);
-            ++righe_[k];
-            return;
-        }
-        try {
-            f.aggiungi(veicoli, valore != nullptr, valore ? *valore : std::string_view(), separatore);
-            ++righe_[k];
-        } catch (...) {
-            errori_[k] = std::current_exception();
+        constexpr std::size_t kFetta = 32;
+        std::int32_t interi[kFetta];
+        double letti[kFetta];
+        bool brevi[kFetta];
+        const auto inizioLeggibile = reinterpret_cast<std::uintptr_t>(leggibile.data());
+        const std::size_t ultimaParola = leggibile.size() < 8 ? 0 : leggibile.size() - 8;
+        const auto aParole = [&](std::string_view testo) {
+            return leggibile.size() >= 8 &&
+                   reinterpret_cast<std::uintptr_t>(testo.data()) - inizioLeggibile <= ultimaParola;
+        };
+        for (std::size_t inizio = 0; inizio < n; inizio += kFetta) {
+            const std::size_t fetta = std::min(kFetta, n - inizio);
+            for (std::size_t j = 0; j < fetta; ++j) {
+                const std::string_view v = veicoli[(inizio + j) * passo];
+                brevi[j] = aParole(v) ? InteroOtto(v.data(), v.size(), interi[j]) : InteroBreve(v, interi[j]);
+                if (valori) {
+                    const std::string_view t = valori[(inizio + j) * passo];
+                    brevi[j] &= aParole(t) ? DecimaleOtto(t.data(), t.size(), separatore, letti[j])
+                                           : DecimaleBreve(t, separatore, letti[j]);
+                }
+            }
+            for (std::size_t j = 0; j < fetta; ++j) {
+                const std::size_t k = primo + inizio + j;
+                if (errori_[k])
+                    continue;
+                FigurePesate& f = figure_[k];
+                if (brevi[j] && f.totale + interi[j] <= std::numeric_limits<std::int32_t>::max()) {
+                    f.totale += interi[j];
+                    if (valori)
+                        f.somma += letti[j] * static_cast<double>(interi[j]);
+                    ++righe_[k];
+                    continue;
+                }
+                const std::size_t dove = (inizio + j) * passo;
+                try {
+                    f.aggiungi(veicoli[dove], valori != nullptr, valori ? valori[dove] : std::string_view(),
+                               separatore);
+                    ++righe_[k];
+                } catch (...) {
+                    errori_[k] = std::current_exception();
+                }
+            }
         }
     }
 
