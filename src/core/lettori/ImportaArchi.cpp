@@ -153,14 +153,25 @@ std::size_t SenzaBianchi(char* riga, std::size_t da, std::size_t a)
     return scritti;
 }
 
+// How TagliaPulendo cuts a stretch of a line: whether it ends the line, whether it begins where the
+// fields looked at begin, and how many fields to give at most; it tells where it stopped.
+struct Tratto
+{
+    bool fineRiga = true;
+    bool daCapo = true;
+    std::size_t massimo = std::string_view::npos;
+    std::size_t dopo = 0; // set: the byte after the ";" of the last field given, or the stretch's end
+};
+
 // PulisciRigaDati and then TagliaInPosto at ";", for a stretch of a line without quotes and a
 // separator other than ";": every "." becomes the separator and fai(inizio, fine) gets each field's
 // text without its blanks. A field whose blanks all lead, as the simulator right-aligns its figures,
 // is the stretch after them, in place; any other has its bytes gathered where it lies. Returns the
 // number of fields: at the line's end (fineRiga), a field left empty by a final ";" is none, and a
-// line of one ";" among blanks has none (fai has had its empty first field then).
+// stretch from where the fields begin (daCapo) of one ";" among blanks has none (fai has had its empty
+// first field then). Once it has given tratto.massimo fields it stops, at the ";" after the last.
 template <typename Fai>
-std::size_t TagliaPulendo(char* riga, std::size_t n, char separatore, bool fineRiga, Fai&& fai)
+std::size_t TagliaPulendo(char* riga, std::size_t n, char separatore, Tratto& tratto, Fai&& fai)
 {
     std::size_t inizio = 0; // where the field being read starts
     std::size_t campi = 0;
@@ -168,11 +179,11 @@ std::size_t TagliaPulendo(char* riga, std::size_t n, char separatore, bool fineR
     std::uint64_t bianchiPrima = 0; // the blanks of the 64 bytes before the stretch
     for (std::size_t base = 0; base < n; base += 64) {
         const std::size_t quanti = std::min<std::size_t>(64, n - base);
-        char* const tratto = riga + base;
-        const Maschere maschere = MaschereDi(tratto, quanti);
+        char* const byte = riga + base;
+        const Maschere maschere = MaschereDi(byte, quanti);
         const std::uint64_t bianchi = maschere.bianchi;
         for (std::uint64_t punti = maschere.punti; punti != 0; punti &= punti - 1)
-            tratto[__builtin_ctzll(punti)] = separatore;
+            byte[__builtin_ctzll(punti)] = separatore;
         for (std::uint64_t fini = maschere.puntiEVirgola; fini != 0; fini &= fini - 1) {
             const std::size_t fine = base + static_cast<std::size_t>(__builtin_ctzll(fini));
             // The field's blanks from its first byte.
@@ -193,17 +204,21 @@ std::size_t TagliaPulendo(char* riga, std::size_t n, char separatore, bool fineR
             }
             primoVuoto = campi == 0 ? fineTesto == testo : primoVuoto;
             fai(testo, fineTesto);
-            ++campi;
             inizio = fine + 1;
+            if (++campi == tratto.massimo) {
+                tratto.dopo = inizio;
+                return campi;
+            }
         }
         bianchiPrima = bianchi;
     }
+    tratto.dopo = n;
     const std::size_t fineUltimo = SenzaBianchi(riga, inizio, n);
-    if (!fineRiga || fineUltimo > inizio) {
+    if (!tratto.fineRiga || fineUltimo > inizio) {
         fai(inizio, fineUltimo);
         return campi + 1;
     }
-    return campi == 1 && primoVuoto ? 0 : campi;
+    return campi == 1 && primoVuoto && tratto.daCapo ? 0 : campi;
 }
 
 } // namespace
@@ -432,7 +447,9 @@ struct QuotaSezioni
     std::size_t primoCampo = 0;
     std::size_t fineCampo = 0;
     std::vector<std::size_t> inizi;       // per line of the chunk, where the share begins in it
-    std::vector<std::string_view> campi;  // field primoCampo + j of the chunk's line i at i * campi + j
+    std::vector<std::size_t> dove;        // per line, where the next band begins in the share's bytes
+    std::vector<std::size_t> trovati;     // per line, the share's fields cut so far
+    std::vector<std::string_view> campi;  // the band's field j of the chunk's line i at i * its fields + j
     std::vector<std::string_view> numero; // the section number, for its column
 };
 
@@ -446,7 +463,8 @@ std::vector<QuotaSezioni> Quote(int numero, int p, int s, std::size_t passo)
         quota.primoCampo = k == 0 ? 0 : 1 + static_cast<std::size_t>(quota.primaSezione) * s;
         quota.fineCampo = 1 + static_cast<std::size_t>(quota.fineSezione) * s;
         quota.inizi.assign(passo, 0);
-        quota.campi.resize((quota.fineCampo - quota.primoCampo) * passo);
+        quota.dove.assign(passo, 0);
+        quota.trovati.assign(passo, 0);
         quota.numero.resize(passo);
     }
     return quote;
@@ -458,7 +476,7 @@ struct Passata
     const std::vector<int>& linee;
     std::size_t prima;
     std::size_t quante;
-    bool divisa; // cut share by share at the places found, not a whole line at a time
+    bool divisa; // cut share by share, a band of sections at a time, from the places found
 };
 
 // Where each share begins in every line of the chunk, in its bytes as read; false when a line holds
@@ -492,16 +510,27 @@ struct FigureQuota
     int s;
 };
 
-// Cleans and cuts the share's part of every line of the chunk in place (testo: the lines' text,
-// written), into quota.campi (the next share, dopo, tells where it ends), and adds up its sections'
-// figures of the line while its bytes are at hand. A line short of fields leaves them empty, its
-// failure told to fallita.
-void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, QuotaSezioni& quota,
-                 const QuotaSezioni* dopo, char separatore, const FigureQuota& conti,
-                 PrimoFallimento& fallita)
+// A band of a share's sections, primaSezione..fineSezione-1: its fields are the share's
+// primoCampo..fineCampo-1 (with the interval for the first band of the first share).
+struct Fascia
 {
-    std::vector<std::string_view>& campi = quota.campi;
-    const std::size_t nCampi = quota.fineCampo - quota.primoCampo;
+    int primaSezione;
+    int fineSezione;
+    std::size_t primoCampo;
+    std::size_t fineCampo;
+};
+
+// Cleans and cuts the band's part of every line of the chunk in place (testo: the lines' text,
+// written), into quota.campi, from where the band before it stopped (the next share, dopo, tells
+// where the share ends), and adds up its sections' figures of the line while its bytes are at hand.
+// A chunk that is not divided has one band, cut a whole line at a time by the field rules. A line
+// short of fields leaves them empty, its failure told to fallita.
+void TagliaFascia(const ListaRighe& righe, char* testo, const Passata& passata, QuotaSezioni& quota,
+                  const QuotaSezioni* dopo, const Fascia& fascia, char separatore, const FigureQuota& conti,
+                  PrimoFallimento& fallita)
+{
+    const std::size_t nCampi = fascia.fineCampo - fascia.primoCampo;
+    quota.campi.resize(nCampi * passata.quante);
     // Fields are the stretches between ";" unless a quote joins them or the separator is one.
     const bool puntiEVirgole = separatore != ';' && separatore != '"';
     for (std::size_t i = 0; i < passata.quante; ++i) {
@@ -512,47 +541,57 @@ void TagliaQuota(const ListaRighe& righe, char* testo, const Passata& passata, Q
         // A share before the last ends with the ";" after its last field: cut with it, that field is
         // whole even when empty, and the empty field after it is not taken.
         char* const tratto = testo + righe.inizioRiga(r) + da;
-        std::string_view* const campiRiga = campi.data() + i * nCampi;
+        const std::size_t qui = fascia.primoCampo == 0 ? 0 : quota.dove[i];
+        std::string_view* const campiRiga = quota.campi.data() + i * nCampi;
         std::size_t trovati = 0;
         const auto campo = [&](std::size_t inizio, std::size_t fine) {
             if (trovati < nCampi)
-                campiRiga[trovati] = std::string_view(tratto + inizio, fine - inizio);
+                campiRiga[trovati] = std::string_view(tratto + qui + inizio, fine - inizio);
             ++trovati;
         };
-        if (passata.divisa || (puntiEVirgole && riga.find('"') == std::string_view::npos))
-            trovati = TagliaPulendo(tratto, a - da, separatore, a == riga.size(), campo);
-        else
+        if (fascia.primoCampo > 0 && quota.trovati[i] < fascia.primoCampo) { // the line ended before
+        } else if (passata.divisa || (puntiEVirgole && riga.find('"') == std::string_view::npos)) {
+            Tratto come{a == riga.size(), qui == 0, nCampi};
+            trovati = TagliaPulendo(tratto + qui, a - da - qui, separatore, come, campo);
+            quota.dove[i] = qui + come.dopo;
+        } else {
             TagliaInPosto(tratto, PulisciRigaDati(tratto, a - da, separatore, a == riga.size()), ';', campo);
+        }
         // What writing the line row by row would meet first: its first missing field.
-        if (trovati < nCampi) {
+        if (fascia.primoCampo == 0 || quota.trovati[i] >= fascia.primoCampo)
+            quota.trovati[i] = fascia.primoCampo + std::min(trovati, nCampi);
+        if (trovati < nCampi && quota.trovati[i] == fascia.primoCampo + trovati) {
             try {
-                ErroreIndiceLista(static_cast<long long>(quota.primoCampo + trovati));
+                ErroreIndiceLista(static_cast<long long>(quota.primoCampo + quota.trovati[i]));
             } catch (...) {
                 fallita.prendi(r, std::current_exception());
             }
-            for (; trovati < nCampi; ++trovati)
-                campiRiga[trovati] = {};
         }
+        for (; trovati < nCampi; ++trovati)
+            campiRiga[trovati] = {};
         if (conti.V < 0)
             continue;
-        const std::string_view* blocchi = campiRiga + (quota.primoCampo == 0 ? 1 : 0);
-        conti.figure.aggiungiRiga(static_cast<std::size_t>(quota.primaSezione),
-                                  static_cast<std::size_t>(quota.fineSezione - quota.primaSezione),
+        const std::string_view* blocchi = campiRiga + (quota.primoCampo + fascia.primoCampo == 0 ? 1 : 0);
+        conti.figure.aggiungiRiga(static_cast<std::size_t>(fascia.primaSezione),
+                                  static_cast<std::size_t>(fascia.fineSezione - fascia.primaSezione),
                                   blocchi + (conti.V - 2), conti.T >= 0 ? blocchi + (conti.T - 2) : nullptr,
                                   static_cast<std::size_t>(conti.s), separatore,
                                   std::string_view(tratto, a - da)); // the share's bytes of the line
     }
 }
 
+// The bands of a share's sections: about kCampiFascia fields each, or one band with all of them.
+constexpr std::size_t kCampiFascia = 64;
+
 // One row per data line (a blank line, as real files may end with, is no interval): the interval,
 // then per section its number and its s values. A row spans thousands of columns: written row by
 // row, every cell would land in another part of memory. So the processors share out the sections,
-// and for a chunk of lines each cleans and cuts its share of every line in place, adding up its
-// sections' figures of the line (from the columns T and V of each block, -1: none) while its bytes
-// are at hand, then writes its columns whole, as views into the file's text, from the fields kept
-// line after line. Where the shares begin in each line is found first; a chunk
-// where that cannot be told from the ";" alone (TrovaInizi) is cut by one processor, a whole line at
-// a time, by the field rules.
+// and for a chunk of lines each takes its share a band of sections at a time: it cleans and cuts
+// the band's part of every line in place, adding up its sections' figures of the line while its
+// bytes are at hand, then writes the band's columns whole, as views into the file's text, from the
+// fields kept line after line (a few hundred kilobytes, in its processor's cache). Where the shares
+// begin in each line is found first; a chunk where that cannot be told from the ";" alone
+// (TrovaInizi) is cut by one processor, a whole line at a time, by the field rules.
 // A line that fails leaves its cells empty and the work goes on; once the chunk is done, the failure
 // of its earliest line is thrown: the one that filling the table row by row meets first.
 void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::string>& numeri, int s, int T,
@@ -563,17 +602,19 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         if (!Bianca(righe.riga(r)))
             linee.push_back(r);
     const int p = static_cast<int>(numeri.size());
+    const bool perPuntiEVirgola = s > 0 && separatore != ';' && separatore != '"';
     const int numeroQuote =
-        s > 0 && separatore != ';' && separatore != '"' &&
+        perPuntiEVirgola &&
                 static_cast<long long>(linee.size()) * tabella.numeroColonne() >= kCelleInParallelo
             ? std::min(ProcessoriDisponibili(), p)
             : 1;
-    // Each share's fields of a chunk, about a megabyte of views, stay in its processor's cache.
+    // Long runs of rows per column written; a chunk cut a whole line at a time keeps some 4 MB of
+    // views per share.
     const std::size_t passo = std::clamp<std::size_t>(
-        65536 * static_cast<std::size_t>(numeroQuote) / (1 + static_cast<std::size_t>(p) * s), 8, 512);
+        262144 * static_cast<std::size_t>(numeroQuote) / (1 + static_cast<std::size_t>(p) * s), 8, 512);
+    const int sezioniFascia = std::max(1, static_cast<int>(kCampiFascia) / std::max(s, 1));
     std::vector<QuotaSezioni> divise = Quote(numeroQuote, p, s, passo);
-    // A single share is the whole line already.
-    std::vector<QuotaSezioni> intera = numeroQuote > 1 ? Quote(1, p, s, passo) : std::vector<QuotaSezioni>();
+    std::vector<QuotaSezioni> intera = Quote(1, p, s, passo);
     const TestoCondiviso blocco{righe.testoCondiviso(), righe.dimensioneTesto()};
     char* const testo = righe.testoCondiviso().get();
     const FigureQuota conti{figure, T, V, s};
@@ -582,26 +623,37 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     for (long long k = 0; k < passate; ++k) {
         Passata passata{linee, static_cast<std::size_t>(k) * passo, 0, false};
         passata.quante = std::min(passo, linee.size() - passata.prima);
-        passata.divisa = numeroQuote > 1 && TrovaInizi(righe, passata, divise);
-        std::vector<QuotaSezioni>& quote = passata.divisa || numeroQuote == 1 ? divise : intera;
+        passata.divisa = perPuntiEVirgola && TrovaInizi(righe, passata, divise);
+        std::vector<QuotaSezioni>& quote = passata.divisa ? divise : intera;
         const int primaRiga = static_cast<int>(passata.prima);
         tabella.impostaNumeroRighe(primaRiga + static_cast<int>(passata.quante));
         PrimoFallimento fallita;
         InParallelo(static_cast<int>(quote.size()), [&](int q) {
             QuotaSezioni& quota = quote[static_cast<std::size_t>(q)];
             const QuotaSezioni* dopo = static_cast<std::size_t>(q) + 1 < quote.size() ? &quota + 1 : nullptr;
-            TagliaQuota(righe, testo, passata, quota, dopo, separatore, conti, fallita);
-            // A column's texts lie a line's fields apart.
-            const std::size_t nCampi = quota.fineCampo - quota.primoCampo;
-            const std::string_view* campi = quota.campi.data();
-            if (q == 0)
-                tabella.impostaCelle(0, primaRiga, blocco, campi++, passata.quante, nCampi);
-            for (int sezione = quota.primaSezione; sezione < quota.fineSezione; ++sezione, campi += s) {
-                const int o = (s + 1) * sezione;
-                std::fill_n(quota.numero.begin(), passata.quante, numeri[static_cast<std::size_t>(sezione)]);
-                tabella.impostaCelle(o + 1, primaRiga, TestoCondiviso(), quota.numero.data(), passata.quante);
-                for (int j = 0; j < s; ++j)
-                    tabella.impostaCelle(o + 2 + j, primaRiga, blocco, campi + j, passata.quante, nCampi);
+            const int passoFasce = passata.divisa ? sezioniFascia : p;
+            for (int prima = quota.primaSezione; prima < quota.fineSezione; prima += passoFasce) {
+                const int fine = std::min(prima + passoFasce, quota.fineSezione);
+                const Fascia fascia{prima, fine,
+                                    prima == quota.primaSezione
+                                        ? 0
+                                        : 1 + static_cast<std::size_t>(prima) * s - quota.primoCampo,
+                                    1 + static_cast<std::size_t>(fine) * s - quota.primoCampo};
+                TagliaFascia(righe, testo, passata, quota, dopo, fascia, separatore, conti, fallita);
+                // A column's texts lie a line's fields apart.
+                const std::size_t nCampi = fascia.fineCampo - fascia.primoCampo;
+                const std::string_view* campi = quota.campi.data();
+                if (q == 0 && prima == 0)
+                    tabella.impostaCelle(0, primaRiga, blocco, campi++, passata.quante, nCampi);
+                for (int sezione = prima; sezione < fine; ++sezione, campi += s) {
+                    const int o = (s + 1) * sezione;
+                    std::fill_n(quota.numero.begin(), passata.quante,
+                                numeri[static_cast<std::size_t>(sezione)]);
+                    tabella.impostaCelle(o + 1, primaRiga, TestoCondiviso(), quota.numero.data(),
+                                         passata.quante);
+                    for (int j = 0; j < s; ++j)
+                        tabella.impostaCelle(o + 2 + j, primaRiga, blocco, campi + j, passata.quante, nCampi);
+                }
             }
         });
         fallita.lancia();
