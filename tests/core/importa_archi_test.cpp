@@ -456,14 +456,14 @@ TEST(ImportaArchi, FileGrandeLettoComeRigaPerRiga)
     }
 
     // A line short of fields fails as the first such line in the file, wherever it is cut.
-    const auto conCorte = [&](const std::vector<std::pair<int, int>>& corte) {
+    const auto conCorte = [&](const std::vector<std::pair<int, int>>& corte, const std::string& coda = "") {
         std::vector<std::string> righe = dati;
         for (const auto& [linea, campi] : corte) {
             std::string& riga = righe[static_cast<std::size_t>(linea)];
             std::size_t fine = 0;
             for (int f = 0; f < campi; ++f)
                 fine = riga.find(';', fine) + 1;
-            riga = riga.substr(0, fine);
+            riga = riga.substr(0, fine) + coda;
         }
         return Importa(FileArchi(sezioni, intestazione, righe)).errore;
     };
@@ -471,6 +471,12 @@ TEST(ImportaArchi, FileGrandeLettoComeRigaPerRiga)
     EXPECT_EQ(conCorte({{901, 3}, {1100, 750}}), "List index out of bounds (3)");
     EXPECT_EQ(conCorte({{7, 800}}), "List index out of bounds (800)");
     EXPECT_EQ(conCorte({{300, 401}}), "List index out of bounds (401)"); // where two shares meet
+    // A line that ends in a blank field and blanks, where the sections are taken a band at a time
+    // (bands of 64 fields from the interval's, or from where the second of two shares begins): the
+    // blank field counts.
+    for (const int campi : {465, 513})
+        EXPECT_EQ(conCorte({{700, campi}}, "  ;  "),
+                  "List index out of bounds (" + std::to_string(campi + 1) + ")");
     std::vector<std::string> unPuntoEVirgola = dati;
     unPuntoEVirgola[600] = "  ;  ";
     EXPECT_EQ(Importa(FileArchi(sezioni, intestazione, unPuntoEVirgola)).errore,

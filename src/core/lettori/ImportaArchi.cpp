@@ -448,7 +448,6 @@ struct QuotaSezioni
     std::size_t fineCampo = 0;
     std::vector<std::size_t> inizi;       // per line of the chunk, where the share begins in it
     std::vector<std::size_t> dove;        // per line, where the next band begins in the share's bytes
-    std::vector<std::size_t> trovati;     // per line, the share's fields cut so far
     std::vector<std::string_view> campi;  // the band's field j of the chunk's line i at i * its fields + j
     std::vector<std::string_view> numero; // the section number, for its column
 };
@@ -464,7 +463,6 @@ std::vector<QuotaSezioni> Quote(int numero, int p, int s, std::size_t passo)
         quota.fineCampo = 1 + static_cast<std::size_t>(quota.fineSezione) * s;
         quota.inizi.assign(passo, 0);
         quota.dove.assign(passo, 0);
-        quota.trovati.assign(passo, 0);
         quota.numero.resize(passo);
     }
     return quote;
@@ -549,20 +547,19 @@ void TagliaFascia(const ListaRighe& righe, char* testo, const Passata& passata, 
                 campiRiga[trovati] = std::string_view(tratto + qui + inizio, fine - inizio);
             ++trovati;
         };
-        if (fascia.primoCampo > 0 && quota.trovati[i] < fascia.primoCampo) { // the line ended before
-        } else if (passata.divisa || (puntiEVirgole && riga.find('"') == std::string_view::npos)) {
+        if (passata.divisa || (puntiEVirgole && riga.find('"') == std::string_view::npos)) {
             Tratto come{a == riga.size(), qui == 0, nCampi};
             trovati = TagliaPulendo(tratto + qui, a - da - qui, separatore, come, campo);
             quota.dove[i] = qui + come.dopo;
         } else {
             TagliaInPosto(tratto, PulisciRigaDati(tratto, a - da, separatore, a == riga.size()), ';', campo);
         }
-        // What writing the line row by row would meet first: its first missing field.
-        if (fascia.primoCampo == 0 || quota.trovati[i] >= fascia.primoCampo)
-            quota.trovati[i] = fascia.primoCampo + std::min(trovati, nCampi);
-        if (trovati < nCampi && quota.trovati[i] == fascia.primoCampo + trovati) {
+        // What writing the line row by row would meet first: its first missing field. A line that
+        // ended in a band before (the stretch left is empty) fails again, later: the first failure
+        // told for a line is the one kept.
+        if (trovati < nCampi) {
             try {
-                ErroreIndiceLista(static_cast<long long>(quota.primoCampo + quota.trovati[i]));
+                ErroreIndiceLista(static_cast<long long>(quota.primoCampo + fascia.primoCampo + trovati));
             } catch (...) {
                 fallita.prendi(r, std::current_exception());
             }

@@ -31,7 +31,8 @@ void PerIntervalli(long long n, long long celle,
 
 // The failure that doing the items of a job in order would meet first, when the parts of a fork-join
 // meet theirs out of that order: each part tells its first failure with the item's place in the
-// order, and once they are all done the earliest is thrown. Any thread.
+// order, and once they are all done the earliest is thrown; of two told for the same place, the
+// first. Any thread.
 class PrimoFallimento
 {
   public:
