@@ -251,6 +251,12 @@ TEST(Griglia, AnyOrderOfWritesReadsBackLikeAPlainTable)
             ASSERT_EQ(griglia.cella(0, r), trovato == atteso.end() ? "" : trovato->second)
                 << "row " << r << " after step " << passo;
         }
+        // The lengths an export lays its lines out by, for rows from within the column.
+        std::vector<std::size_t> lunghezze(420 - 37, 0);
+        griglia.aggiungiLunghezze(37, 420, lunghezze.data());
+        for (int r = 37; r < 420; ++r)
+            ASSERT_EQ(lunghezze[static_cast<std::size_t>(r - 37)], griglia.cella(0, r).size())
+                << "row " << r << " after step " << passo;
     };
     for (int passo = 0; passo < 20000; ++passo) {
         const int scelta = static_cast<int>(caso() % 1000);

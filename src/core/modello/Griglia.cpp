@@ -223,8 +223,14 @@ void Griglia::aggiungiLunghezze(int prima, int fine, std::size_t* lunghezze) con
                 lunghezze[r - prima] += colonna.uguale.size();
             continue;
         }
-        for (int r = std::max(prima, 0); r < std::min(fine, colonna.righe()); ++r)
-            lunghezze[r - prima] += colonna.lunghezza(r);
+        // The length bytes added as they are, without a test per row; then the few long texts'
+        // lengths put in place of their marks.
+        const int ultima = std::min(fine, colonna.righe());
+        for (int r = std::max(prima, 0); r < ultima; ++r)
+            lunghezze[r - prima] += colonna.lunghezze[static_cast<std::size_t>(r)];
+        for (const auto& [riga, n] : colonna.lunghe)
+            if (riga >= prima && riga < ultima)
+                lunghezze[riga - prima] += n - Colonna::kLunga;
     }
 }
 
