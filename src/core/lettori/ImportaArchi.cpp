@@ -9,6 +9,7 @@
 #include "testo/Testo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -477,11 +478,12 @@ struct Passata
     bool divisa; // cut share by share, a band of sections at a time, from the places found
 };
 
-// Where each share begins in every line of the chunk, in its bytes as read; false when a line holds
-// a quote (which may join fields) or too few ";" for every share.
-bool TrovaInizi(const ListaRighe& righe, const Passata& passata, std::vector<QuotaSezioni>& quote)
+// Where each share begins in lines prima..fine-1 of the chunk, in their bytes as read; false when
+// a line holds a quote (which may join fields) or too few ";" for every share.
+bool TrovaInizi(const ListaRighe& righe, const Passata& passata, std::size_t prima, std::size_t fine,
+                std::vector<QuotaSezioni>& quote)
 {
-    for (std::size_t i = 0; i < passata.quante; ++i) {
+    for (std::size_t i = prima; i < fine; ++i) {
         const std::string_view riga = righe.riga(passata.linee[passata.prima + i]);
         if (riga.find('"') != std::string_view::npos)
             return false;
@@ -620,7 +622,16 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     for (long long k = 0; k < passate; ++k) {
         Passata passata{linee, static_cast<std::size_t>(k) * passo, 0, false};
         passata.quante = std::min(passo, linee.size() - passata.prima);
-        passata.divisa = perPuntiEVirgola && TrovaInizi(righe, passata, divise);
+        std::atomic<bool> trovati{perPuntiEVirgola};
+        if (perPuntiEVirgola) // the processors share the chunk's lines out
+            PerIntervalli(static_cast<long long>(passata.quante),
+                          static_cast<long long>(passata.quante) * tabella.numeroColonne(),
+                          [&](long long da, long long a) {
+                              if (!TrovaInizi(righe, passata, static_cast<std::size_t>(da),
+                                              static_cast<std::size_t>(a), divise))
+                                  trovati = false;
+                          });
+        passata.divisa = trovati;
         std::vector<QuotaSezioni>& quote = passata.divisa ? divise : intera;
         const int primaRiga = static_cast<int>(passata.prima);
         tabella.impostaNumeroRighe(primaRiga + static_cast<int>(passata.quante));
