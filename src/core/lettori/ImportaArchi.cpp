@@ -520,6 +520,12 @@ struct Fascia
     std::size_t fineCampo;
 };
 
+// The bands of a share's sections: about kCampiFascia fields each, or one band with all of them.
+// While a band of a line is cut, that of the line kLineeAvanti on is fetched, kByteAvanti bytes.
+constexpr std::size_t kCampiFascia = 64;
+constexpr std::size_t kLineeAvanti = 4;
+constexpr std::size_t kByteAvanti = 512;
+
 // Cleans and cuts the band's part of every line of the chunk in place (testo: the lines' text,
 // written), into quota.campi, from where the band before it stopped (the next share, dopo, tells
 // where the share ends), and adds up its sections' figures of the line while its bytes are at hand.
@@ -543,6 +549,16 @@ void TagliaFascia(const ListaRighe& righe, char* testo, const Passata& passata, 
         char* const tratto = testo + righe.inizioRiga(r) + da;
         const std::size_t qui = fascia.primoCampo == 0 ? 0 : quota.dove[i];
         std::string_view* const campiRiga = quota.campi.data() + i * nCampi;
+        // The band's bytes of a line a few lines on fetched meanwhile: the lines lie kilobytes apart,
+        // too far for the processor to foresee.
+        if (const std::size_t avanti = i + kLineeAvanti; passata.divisa && avanti < passata.quante) {
+            const int ra = passata.linee[passata.prima + avanti];
+            const std::size_t daA = quota.inizi[avanti] + (fascia.primoCampo == 0 ? 0 : quota.dove[avanti]);
+            const std::size_t aA =
+                std::min(dopo ? dopo->inizi[avanti] : righe.riga(ra).size(), daA + kByteAvanti);
+            for (std::size_t b = daA; b < aA; b += 64)
+                __builtin_prefetch(testo + righe.inizioRiga(ra) + b);
+        }
         std::size_t trovati = 0;
         const auto campo = [&](std::size_t inizio, std::size_t fine) {
             if (trovati < nCampi)
@@ -578,9 +594,6 @@ void TagliaFascia(const ListaRighe& righe, char* testo, const Passata& passata, 
                                   std::string_view(tratto, a - da)); // the share's bytes of the line
     }
 }
-
-// The bands of a share's sections: about kCampiFascia fields each, or one band with all of them.
-constexpr std::size_t kCampiFascia = 64;
 
 // One row per data line (a blank line, as real files may end with, is no interval): the interval,
 // then per section its number and its s values. A row spans thousands of columns: written row by
