@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace marvento;
@@ -40,6 +41,19 @@ std::string Sezione(int numero, const std::string& distanza)
 {
     return "Num. " + std::to_string(numero) + " (Via " + std::to_string(numero) +
            "): da arco 1 a 1.5 m ad arco 2 a 30.6 m, " + distanza;
+}
+
+// n sections of 10 m and the header of their blocks of two fields, without a vehicles column (no
+// figures: any text in the cells).
+std::pair<std::vector<std::string>, std::string> SezioniSenzaVeicoli(int n)
+{
+    std::vector<std::string> sezioni;
+    std::string intestazione = "Intervallo";
+    for (int k = 1; k <= n; ++k) {
+        sezioni.push_back(Sezione(k, "Distanza 10.0 m"));
+        intestazione += ";TdP;Altro";
+    }
+    return {sezioni, intestazione + ";"};
 }
 
 // Headers, then one line per row; cells joined by "|".
@@ -360,13 +374,9 @@ TEST(ImportaArchi, CampiConBianchiOvunque)
         return testo;
     };
     for (const int sezioni : {20, 300}) {
-        std::vector<std::string> righeSezione;
-        std::string intestazione = "Intervallo";
-        for (int k = 1; k <= sezioni; ++k) {
-            righeSezione.push_back(Sezione(k, "Distanza 10.0 m"));
-            intestazione += ";TdP;Altro";
-        }
-        intestazione += ";";
+        const auto file = SezioniSenzaVeicoli(sezioni);
+        const std::vector<std::string>& righeSezione = file.first;
+        const std::string& intestazione = file.second;
         std::vector<std::string> dati;
         std::vector<std::vector<std::string>> attesi;
         for (int i = 0; i < 200; ++i) {
@@ -404,13 +414,9 @@ TEST(ImportaArchi, FileGrandeLettoComeRigaPerRiga)
     // shares meet. (Without a vehicles column: no figures, any text in the cells.)
     constexpr int kSezioni = 400;
     constexpr int kLinee = 1200;
-    std::vector<std::string> sezioni;
-    std::string intestazione = "Intervallo";
-    for (int k = 1; k <= kSezioni; ++k) {
-        sezioni.push_back(Sezione(k, "Distanza 10.0 m"));
-        intestazione += ";TdP;Altro";
-    }
-    intestazione += ";";
+    const auto file = SezioniSenzaVeicoli(kSezioni); // references, not bindings: lambdas use them
+    const std::vector<std::string>& sezioni = file.first;
+    const std::string& intestazione = file.second;
     const auto normale = [](int i) {
         std::string riga = std::to_string(i * 60);
         for (int k = 1; k <= kSezioni; ++k)
