@@ -40,6 +40,8 @@ template <typename T> struct SenzaAzzerare : std::allocator<T>
     }
 };
 
+template <typename T> using NonAzzerato = std::vector<T, SenzaAzzerare<T>>;
+
 class Griglia
 {
   public:
@@ -133,12 +135,10 @@ class Griglia
         // have the starts basi[k] to basi[k] + its size.
         std::vector<TestoCondiviso> blocchi;
         std::vector<std::uint32_t> basi;
-        std::string propri;       // the column's own texts
-        std::size_t sprecati = 0; // bytes of propri that no row shows any more
-        std::vector<std::uint32_t, SenzaAzzerare<std::uint32_t>>
-            inizi; // per row written: where its text starts
-        std::vector<std::uint8_t, SenzaAzzerare<std::uint8_t>>
-            lunghezze;                                 // per row written: its length, or kLunga
+        std::string propri;                            // the column's own texts
+        std::size_t sprecati = 0;                      // bytes of propri that no row shows any more
+        NonAzzerato<std::uint32_t> inizi;              // per row written: where its text starts
+        NonAzzerato<std::uint8_t> lunghezze;           // per row written: its length, or kLunga
         std::unordered_map<int, std::uint32_t> lunghe; // the lengths of the rows of kLunga
         // When above 0, rows 0..righeUguali-1 all hold uguale (not empty) and the rows are empty:
         // a column of one text (the section numbers of a travel-time table, a third of its cells)
