@@ -621,7 +621,7 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
             ? std::min(ProcessoriDisponibili(), p)
             : 1;
     // Long runs of rows per column written; a chunk cut a whole line at a time keeps some 4 MB of
-    // views per share.
+    // views per processor.
     const std::size_t passo = std::clamp<std::size_t>(
         262144 * static_cast<std::size_t>(numeroQuote) / (1 + static_cast<std::size_t>(p) * s), 8, 512);
     const int sezioniFascia = std::max(1, static_cast<int>(kCampiFascia) / std::max(s, 1));

@@ -190,7 +190,7 @@ namespace {
 
 // The places of rows prima..fine-1 of a column's arrays fetched ahead of their reading: each
 // column's lie elsewhere in memory, in runs too short for the processor to foresee.
-template <typename T, typename A> void Prendi(const std::vector<T, A>& posti, int prima, int fine)
+template <typename T> void Prendi(const std::vector<T>& posti, int prima, int fine)
 {
     const int righe = std::min(fine, static_cast<int>(posti.size()));
     for (int r = std::max(prima, 0); r < righe; r += static_cast<int>(64 / sizeof(T)))

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace marvento {
@@ -22,25 +21,6 @@ struct TestoCondiviso
     std::shared_ptr<const char> dati;
     std::size_t dimensione = 0;
 };
-
-// An allocator that leaves the elements a vector grows by unset, for the row places of a column
-// that are written right after: zeroing them first would be a second pass over the memory.
-template <typename T> struct SenzaAzzerare : std::allocator<T>
-{
-    template <typename U> struct rebind
-    {
-        using other = SenzaAzzerare<U>;
-    };
-    SenzaAzzerare() = default;
-    template <typename U> SenzaAzzerare(const SenzaAzzerare<U>&) noexcept {}
-    template <typename U> void construct(U* dove) noexcept { ::new (static_cast<void*>(dove)) U; }
-    template <typename U, typename... A> void construct(U* dove, A&&... valori)
-    {
-        ::new (static_cast<void*>(dove)) U(std::forward<A>(valori)...);
-    }
-};
-
-template <typename T> using NonAzzerato = std::vector<T, SenzaAzzerare<T>>;
 
 class Griglia
 {
@@ -137,8 +117,8 @@ class Griglia
         std::vector<std::uint32_t> basi;
         std::string propri;                            // the column's own texts
         std::size_t sprecati = 0;                      // bytes of propri that no row shows any more
-        NonAzzerato<std::uint32_t> inizi;              // per row written: where its text starts
-        NonAzzerato<std::uint8_t> lunghezze;           // per row written: its length, or kLunga
+        std::vector<std::uint32_t> inizi;              // per row written: where its text starts
+        std::vector<std::uint8_t> lunghezze;           // per row written: its length, or kLunga
         std::unordered_map<int, std::uint32_t> lunghe; // the lengths of the rows of kLunga
         // When above 0, rows 0..righeUguali-1 all hold uguale (not empty) and the rows are empty:
         // a column of one text (the section numbers of a travel-time table, a third of its cells)
