@@ -1,12 +1,19 @@
 # Install rules and the Debian package.
 #
-# `cmake --install` puts both programs in bin/ and, on Linux, the desktop entry, the MIME types of
-# the two evaluation files, the icon and the manual page where desktops and man(1) look for them.
+# `cmake --install` puts both programs in bin/, marvento-cli's drawing module in lib/marvento/ and,
+# on Linux, the desktop entry, the MIME types of the two evaluation files, the icon and the manual
+# page where desktops and man(1) look for them.
 # `cpack -G DEB` (scripts/package-deb.sh) turns the same tree into marvento_<version>_<arch>.deb.
 
 include(GNUInstallDirs)
 
 install(TARGETS Marvento marvento-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# marvento-cli's drawing module, where the program looks for it (src/cli/CMakeLists.txt).
+if(WIN32)
+  install(TARGETS marvento-cli-disegno LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  install(TARGETS marvento-cli-disegno LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/marvento)
+endif()
 
 if(UNIX AND NOT APPLE)
   set(MARVENTO_LINUX_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux)

@@ -156,7 +156,7 @@ costruisci_programmi() {
     -DCMAKE_BUILD_TYPE=Release -DMARVENTO_WERROR=ON -DMARVENTO_BUILD_TESTS=OFF \
     -DMARVENTO_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefissi" -DCMAKE_FIND_ROOT_PATH="$prefissi" \
     -DBoost_INCLUDE_DIR="$out/boost/include" >/dev/null
-  cmake --build "$out/marvento" --parallel "$jobs" --target Marvento marvento-cli
+  cmake --build "$out/marvento" --parallel "$jobs" --target Marvento marvento-cli marvento-cli-disegno
 }
 
 # The DLLs that $1 (an .exe or .dll) imports, by name, lower-case.
@@ -172,7 +172,8 @@ componi_cartella() {
   local dir=$1 bld=$out/marvento f
   echo "== Program folder ($dir)"
   rm -rf "$dir" && mkdir -p "$dir/platforms" "$dir/styles" "$dir/translations" "$dir/licenses"
-  cp "$bld/src/app/Marvento.exe" "$bld/src/cli/marvento-cli.exe" "$dir/"
+  # marvento-cli's drawing module lies beside it, where the program looks for it.
+  cp "$bld/src/app/Marvento.exe" "$bld/src/cli/marvento-cli.exe" "$bld/src/cli/marvento-cli-disegno.dll" "$dir/"
   for f in Qt6Core Qt6Gui Qt6Widgets Qt6Charts; do cp "$qt_prefix/bin/$f.dll" "$dir/"; done
   cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dir/platforms/"
   # marvento-cli chart draws on the offscreen platform, as on Linux, without showing a window.

@@ -1,11 +1,10 @@
 // marvento-cli chart: imports a file as the main window's buttons do, picks the measurement or
 // section and the parameter from the diagram window's lists, draws as "Disegna" does, and renders
-// the chart as "Salva" does, through the drawing library that the window uses.
+// the chart as "Salva" does, through the drawing library that the window uses (Disegni.h).
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "DisegnoAndamento.h"
-#include "Immagine.h"
+#include "Disegni.h"
 #include "ingresso/Importazione.h"
 #include "modello/Griglia.h"
 #include "testo/Errore.h"
@@ -13,7 +12,6 @@
 #include "uscite/Esportazione.h"
 #include "uscite/Grafico.h"
 
-#include <QGraphicsScene>
 #include <QSize>
 
 #include <algorithm>
@@ -70,17 +68,6 @@ int Scelta(int indice, const QString& testo, const char* cosa)
     return indice;
 }
 
-// The chart drawn from the model at the size asked for, as the window saves it.
-std::string Immagine(ModelloGrafico& modello, const OpzioniChart& opzioni, const std::string& percorso)
-{
-    QGraphicsScene scena;
-    auto* grafico = new DisegnoAndamento;
-    MettiInScena(scena, grafico, opzioni.dimensione);
-    grafico->applica(modello, opzioni.separatore);
-    Disponi(*grafico);
-    return CodificaImmagine(ImmagineDelGrafico(*grafico), percorso);
-}
-
 } // namespace
 
 int ComandoChart(const QStringList& argomenti)
@@ -129,7 +116,8 @@ int ComandoChart(const QStringList& argomenti)
         if (opzioni.asseInZero)
             AsseSinistroInZero(modello);
         const std::string percorso = PercorsoLocale(opzioni.png);
-        ScriviFileIntero(percorso, Immagine(modello, opzioni, percorso));
+        ScriviFileIntero(
+            percorso, CaricaDisegni().andamento(modello, opzioni.dimensione, opzioni.separatore, percorso));
     });
 }
 

@@ -4,8 +4,7 @@
 #include "Comandi.h"
 
 #include "Comune.h"
-#include "DisegnoConfronto.h"
-#include "Immagine.h"
+#include "Disegni.h"
 #include "analisi/ConfrontoRilievi.h"
 #include "lettori/Rilievi.h"
 #include "testo/Errore.h"
@@ -13,7 +12,6 @@
 #include "uscite/Esportazione.h"
 
 #include <QFileInfo>
-#include <QGraphicsScene>
 
 #include <iostream>
 #include <optional>
@@ -179,18 +177,6 @@ std::optional<int> Analizza(QCommandLineParser& parser, const QStringList& argom
     return LeggiSeparatore(parser, opzioni.separatore);
 }
 
-// The chart's image as the window saves it, through the same drawing, encoded before any file is
-// written.
-std::string ImmagineGrafico(const GraficoConfronto& modello, const OpzioniValida& opzioni)
-{
-    QGraphicsScene scena;
-    auto* grafico = new DisegnoConfronto(opzioni.separatore);
-    MettiInScena(scena, grafico, opzioni.dimensione);
-    grafico->applica(modello);
-    Disponi(*grafico);
-    return CodificaImmagine(ImmagineDelGrafico(*grafico), opzioni.png);
-}
-
 } // namespace
 
 int ComandoValida(const QStringList& argomenti)
@@ -210,8 +196,10 @@ int ComandoValida(const QStringList& argomenti)
                                                       rilievi, opzioni.criteri, opzioni.separatore);
         std::string immagine;
         if (!opzioni.png.empty())
+            // The chart's image as the window saves it, encoded before any file is written.
             immagine =
-                ImmagineGrafico(ModelloGraficoConfronto(esito, opzioni.criteri, opzioni.separatore), opzioni);
+                CaricaDisegni().confronto(ModelloGraficoConfronto(esito, opzioni.criteri, opzioni.separatore),
+                                          opzioni.dimensione, opzioni.separatore, opzioni.png);
         const Griglia criteri = GrigliaCriteri(esito, opzioni.separatore);
         const Griglia casi = GrigliaCasi(esito, opzioni.criteri, opzioni.separatore);
         if (opzioni.riepilogo.empty())

@@ -2,9 +2,10 @@
 // everything after it belongs to the command's own parser.
 #include "Comandi.h"
 #include "Comune.h"
+#include "Disegni.h"
 #include "TraduzioneQt.h"
+#include "testo/Errore.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTranslator>
@@ -93,16 +94,16 @@ void SoloErroriGravi(QtMsgType tipo, const QMessageLogContext&, const QString& t
         std::fprintf(stderr, "%s\n", testo.toLocal8Bit().constData());
 }
 
-// A command that draws gets a GUI application, offscreen unless QT_QPA_PLATFORM names another
-// platform; every other command a core application, so that it runs without a display and without
-// starting the graphics. argc must outlive the object.
+// A command that draws gets the drawing module's GUI application, offscreen unless QT_QPA_PLATFORM
+// names another platform; every other command a core application, so that it runs without a display
+// and without loading the graphics. argc must outlive the object.
 std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv, const Comando* comando)
 {
     if (comando != nullptr && comando->grafico != nullptr && comando->grafico(argc, argv)) {
         qInstallMessageHandler(SoloErroriGravi);
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        return std::unique_ptr<QCoreApplication>(CaricaDisegni().applicazione(argc, argv));
     }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
@@ -112,7 +113,13 @@ std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv, const
 int main(int argc, char** argv)
 {
     const Comando* comando = TrovaComando(argc, argv);
-    const auto applicazione = CreaApplicazione(argc, argv, comando);
+    std::unique_ptr<QCoreApplication> applicazione;
+    try {
+        applicazione = CreaApplicazione(argc, argv, comando);
+    } catch (const marvento::Errore& errore) {
+        StampaMessaggio(TestoBoxErrore(errore));
+        return kUscitaErrore;
+    }
     QCoreApplication::setApplicationName(QStringLiteral("marvento-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARVENTO_VERSIONE));
     QTranslator traduzione;

@@ -72,9 +72,10 @@ class Chart : public ::testing::Test
 
     fs::path Percorso(const std::string& nome) const { return cartella_ / nome; }
 
-    int Esegui(const std::string& argomenti)
+    int Esegui(const std::string& argomenti, const std::string& programma = MARVENTO_CLI,
+               const std::string& nome = "chart")
     {
-        const std::string comando = "\"" MARVENTO_CLI "\" chart " + argomenti + " >\"" +
+        const std::string comando = "\"" + programma + "\" " + nome + " " + argomenti + " >\"" +
                                     Percorso("out.txt").string() + "\" 2>\"" + Percorso("err.txt").string() +
                                     "\"";
         const int stato = std::system(comando.c_str());
@@ -151,6 +152,31 @@ TEST_F(Chart, Failures)
         EXPECT_FALSE(fs::exists(Percorso("g.png")));
         EXPECT_FALSE(fs::exists(Percorso("g.xyz")));
     }
+}
+
+// Only the commands that draw load the drawing module. A program without it beside it (nor in the
+// libraries' folder) fails to draw with a line naming the module and writes nothing; a command that
+// does not draw runs as ever.
+TEST_F(Chart, WithoutTheDrawingModuleOnlyDrawingFails)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a program copied alone has no Qt beside it";
+#endif
+    const fs::path solo = Percorso("marvento-cli");
+    fs::copy_file(MARVENTO_CLI, solo);
+    const std::string archi = "\"" + kFixture + "archi.rsz\" --decimal-separator , ";
+    const fs::path png = Percorso("g.png");
+    EXPECT_EQ(Esegui(archi + "--item 1 --parameter Veicoli --png \"" + png.string() + "\"", solo.string()),
+              1);
+    EXPECT_NE(Errore().find("marvento-cli-disegno"), std::string::npos) << Errore();
+    EXPECT_FALSE(fs::exists(png));
+
+    const fs::path riepilogo = Percorso("r.txt");
+    ASSERT_EQ(Esegui(archi + "--summary \"" + riepilogo.string() + "\"", solo.string(), "rsz"), 0)
+        << Leggi(Percorso("err.txt"));
+    ASSERT_EQ(Esegui(archi + "--summary \"" + Percorso("atteso.txt").string() + "\"", MARVENTO_CLI, "rsz"),
+              0);
+    EXPECT_EQ(Leggi(riepilogo), Leggi(Percorso("atteso.txt")));
 }
 
 } // namespace
