@@ -48,10 +48,10 @@ const Disegni* Carica()
         QLibrary modulo(QString::fromStdU16String(file.u16string()));
         if (const auto funzione = reinterpret_cast<FunzioneDisegni>(modulo.resolve("marvento_disegni")))
             return funzione();
-        throw Errore("Impossibile caricare il modulo di disegno " + file.string() + ": " +
+        throw Errore("Impossibile caricare il modulo di disegno " + file.u8string() + ": " +
                      modulo.errorString().toStdString());
     }
-    throw Errore("Modulo di disegno " MARVENTO_FILE_DISEGNI " non trovato accanto a " + cartella.string());
+    throw Errore("Modulo di disegno " MARVENTO_FILE_DISEGNI " non trovato accanto a " + cartella.u8string());
 }
 
 } // namespace
