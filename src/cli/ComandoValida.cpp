@@ -194,9 +194,9 @@ int ComandoValida(const QStringList& argomenti)
         const EsitoConfronto esito = ConfrontaRilievi(griglie.tabella, griglie.riepilogo, griglie.righe,
                                                       griglie.riepilogo.numeroColonne(), file.formato->tipo,
                                                       rilievi, opzioni.criteri, opzioni.separatore);
+        // The chart's image as the window saves it, encoded before any file is written.
         std::string immagine;
         if (!opzioni.png.empty())
-            // The chart's image as the window saves it, encoded before any file is written.
             immagine =
                 CaricaDisegni().confronto(ModelloGraficoConfronto(esito, opzioni.criteri, opzioni.separatore),
                                           opzioni.dimensione, opzioni.separatore, opzioni.png);
