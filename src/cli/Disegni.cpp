@@ -40,6 +40,10 @@ const Disegni* Carica()
 {
     // Beside the program in the build tree and on Windows; in the libraries' folder once installed.
     const std::filesystem::path cartella = CartellaProgramma();
+    // Never a module of the current folder: without its own folder the program has none.
+    if (cartella.empty())
+        throw Errore("Modulo di disegno " MARVENTO_FILE_DISEGNI " non trovato: la cartella del programma "
+                     "non si conosce");
     for (const std::filesystem::path& dove : {cartella, cartella / MARVENTO_CARTELLA_DISEGNI}) {
         const std::filesystem::path file = dove / MARVENTO_FILE_DISEGNI;
         std::error_code nessuno;

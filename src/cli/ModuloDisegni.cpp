@@ -19,25 +19,29 @@ QCoreApplication* Applicazione(int& argc, char** argv)
     return new QApplication(argc, argv);
 }
 
-std::string Andamento(ModelloGrafico& modello, QSize dimensione, char separatore, const std::string& percorso)
+// The chart in a scene of its own at the size asked for, filled by applica, laid out and encoded as
+// the window saves it.
+template <typename Grafico, typename Applica>
+std::string Immagine(Grafico* grafico, QSize dimensione, const std::string& percorso, Applica applica)
 {
     QGraphicsScene scena;
-    auto* grafico = new DisegnoAndamento;
     MettiInScena(scena, grafico, dimensione);
-    grafico->applica(modello, separatore);
+    applica(*grafico);
     Disponi(*grafico);
     return CodificaImmagine(ImmagineDelGrafico(*grafico), percorso);
+}
+
+std::string Andamento(ModelloGrafico& modello, QSize dimensione, char separatore, const std::string& percorso)
+{
+    return Immagine(new DisegnoAndamento, dimensione, percorso,
+                    [&](DisegnoAndamento& grafico) { grafico.applica(modello, separatore); });
 }
 
 std::string Confronto(const GraficoConfronto& modello, QSize dimensione, char separatore,
                       const std::string& percorso)
 {
-    QGraphicsScene scena;
-    auto* grafico = new DisegnoConfronto(separatore);
-    MettiInScena(scena, grafico, dimensione);
-    grafico->applica(modello);
-    Disponi(*grafico);
-    return CodificaImmagine(ImmagineDelGrafico(*grafico), percorso);
+    return Immagine(new DisegnoConfronto(separatore), dimensione, percorso,
+                    [&](DisegnoConfronto& grafico) { grafico.applica(modello); });
 }
 
 const Disegni kDisegni{Applicazione, Andamento, Confronto};

@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -116,8 +117,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> applicazione;
     try {
         applicazione = CreaApplicazione(argc, argv, comando);
-    } catch (const marvento::Errore& errore) {
-        StampaMessaggio(TestoBoxErrore(errore));
+    } catch (const std::exception& errore) { // the drawing module not loaded
+        StampaMessaggio(marvento::TestoBoxErrore(errore));
         return kUscitaErrore;
     }
     QCoreApplication::setApplicationName(QStringLiteral("marvento-cli"));
