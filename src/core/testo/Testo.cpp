@@ -282,9 +282,8 @@ bool RigheAsciiInParti(const char* d, std::size_t n, std::vector<std::size_t>& i
     return true;
 }
 
-// A large file read into memory that the system maps whole before the read, each processor its part
-// at once: memory first touched a page at a time costs a fault for every page, which on a virtual
-// machine is dear (bench/README.md).
+// A large file read into memory that the system maps whole before the read: memory first touched a
+// page at a time costs a fault for every page, which on a virtual machine is dear (bench/README.md).
 // None when the file is small, is no regular file, or changes size while read; it is then read the
 // plain way.
 std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
@@ -311,26 +310,19 @@ std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
     if (::fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode) || stato.st_size < (4 << 20))
         return std::nullopt;
     const std::size_t n = static_cast<std::size_t>(stato.st_size);
-    void* zona = ::mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* zona =
+        ::mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (zona == MAP_FAILED)
         return std::nullopt;
     std::shared_ptr<char> dati(static_cast<char*>(zona), [n](char* p) { ::munmap(p, n + 1); });
-    // Each processor maps its part whole and reads it (the system clears and copies the parts at
-    // once); a byte past n tells a file that grew meanwhile, a part cut short one that shrank.
+    // Each processor reads a part (the system copies them at once); a byte past n tells a file that
+    // grew meanwhile, a part cut short one that shrank.
     const int parti = ProcessoriDisponibili();
     std::vector<char> letti(static_cast<std::size_t>(parti), 0);
-    const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     InParallelo(parti, [&](int k) {
         const std::size_t p = static_cast<std::size_t>(parti);
         const std::size_t i = static_cast<std::size_t>(k);
-        const std::size_t da = n / p * i;
-        const std::size_t a = i + 1 == p ? n + 1 : n / p * (i + 1);
-        // The pages that begin in the part (the one it shares with the part before is that part's);
-        // a system without the call maps a page at each first touch.
-        const std::size_t primaPagina = (da + pagina - 1) / pagina * pagina;
-        if (primaPagina < a)
-            ::madvise(dati.get() + primaPagina, a - primaPagina, MADV_POPULATE_WRITE);
-        letti[i] = LeggiTratto(descrittore, dati.get(), da, std::min(a, n));
+        letti[i] = LeggiTratto(descrittore, dati.get(), n / p * i, i + 1 == p ? n : n / p * (i + 1));
     });
     char oltre = 0;
     if (std::find(letti.begin(), letti.end(), char{0}) != letti.end() ||
