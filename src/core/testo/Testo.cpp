@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,10 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -128,37 +133,73 @@ std::string DaUtf16(std::string_view byte, bool bigEndian)
     return testo;
 }
 
+// Bit j set for byte j of a stretch of text: in fini when it is a CR or a LF, in altri when it is
+// U+0000 or not ASCII. A text is looked at 64 bytes at a time, these found at once.
+struct MaschereRighe
+{
+    std::uint64_t fini = 0;
+    std::uint64_t altri = 0;
+};
+
+// The masks of the n bytes (64 at most) at d.
+inline MaschereRighe MaschereDiRighe(const char* d, std::size_t n)
+{
+    MaschereRighe m;
+#if defined(__SSE2__)
+    if (n == 64) {
+        const auto maschera = [](__m128i byte) {
+            return static_cast<std::uint64_t>(_mm_movemask_epi8(byte));
+        };
+        for (int k = 0; k < 4; ++k) {
+            const __m128i byte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * k));
+            const __m128i fine = _mm_or_si128(_mm_cmpeq_epi8(byte, _mm_set1_epi8('\r')),
+                                              _mm_cmpeq_epi8(byte, _mm_set1_epi8('\n')));
+            m.fini |= maschera(fine) << (16 * k);
+            m.altri |= maschera(_mm_or_si128(byte, _mm_cmpeq_epi8(byte, _mm_setzero_si128()))) << (16 * k);
+        }
+        return m;
+    }
+#endif
+    for (std::size_t j = 0; j < n; ++j) {
+        const auto c = static_cast<unsigned char>(d[j]);
+        m.fini |= static_cast<std::uint64_t>(c == '\r' || c == '\n') << j;
+        m.altri |= static_cast<std::uint64_t>(c == 0 || c >= 0x80u) << j;
+    }
+    return m;
+}
+
 // The lines of d[inizio, fine), a text without U+0000, appended as [inizio, fine) ranges. A line
 // ends at CR LF, a lone CR or LF: so LF CR and CR CR LF end a line and then an empty one.
-void RigheTratto(const char* d, std::size_t inizio, std::size_t fine, std::vector<std::size_t>& inizi,
-                 std::vector<std::size_t>& fini)
+// With soloAscii, false at the first byte that is not ASCII or is U+0000, the lists then left part
+// filled (the caller drops them).
+bool RigheTratto(const char* d, std::size_t inizio, std::size_t fine, std::vector<std::size_t>& inizi,
+                 std::vector<std::size_t>& fini, bool soloAscii = false)
 {
     // Room for lines of 16 bytes and more on average, so that the lists are not copied over and over
     // as they grow; room never used costs address space, not memory.
     inizi.reserve(inizi.size() + (fine - inizio) / 16 + 1);
     fini.reserve(fini.size() + (fine - inizio) / 16 + 1);
-    // The next CR and the next LF are each looked up once and remembered until passed, so every
-    // byte is scanned at most once for each of them, whatever the mix of line ends.
-    auto cerca = [d, fine](char c, std::size_t da) {
-        const void* trovato = std::memchr(d + da, c, fine - da);
-        return trovato ? static_cast<std::size_t>(static_cast<const char*>(trovato) - d) : fine;
-    };
-    std::size_t prossimoCr = cerca('\r', inizio);
-    std::size_t prossimoLf = cerca('\n', inizio);
-    std::size_t p = inizio;
-    while (p < fine) {
-        if (prossimoCr < p)
-            prossimoCr = cerca('\r', p);
-        if (prossimoLf < p)
-            prossimoLf = cerca('\n', p);
-        inizi.push_back(p);
-        p = std::min(prossimoCr, prossimoLf);
-        fini.push_back(p);
-        if (p < fine && d[p] == '\r')
-            ++p;
-        if (p < fine && d[p] == '\n')
-            ++p;
+    std::size_t p = inizio; // where the line being read begins
+    for (std::size_t tratto = inizio; tratto < fine; tratto += 64) {
+        const MaschereRighe m = MaschereDiRighe(d + tratto, std::min<std::size_t>(64, fine - tratto));
+        if (soloAscii && m.altri != 0)
+            return false;
+        for (std::uint64_t f = m.fini; f != 0; f &= f - 1) {
+            const std::size_t e = tratto + static_cast<std::size_t>(__builtin_ctzll(f));
+            if (e < p) // the LF of a CR LF, passed with its CR
+                continue;
+            inizi.push_back(p);
+            fini.push_back(e);
+            p = e + 1;
+            if (d[e] == '\r' && p < fine && d[p] == '\n')
+                ++p;
+        }
     }
+    if (p < fine) {
+        inizi.push_back(p);
+        fini.push_back(fine);
+    }
+    return true;
 }
 
 // The lines of d[inizio, n) as [inizio, fine) ranges; returns where the text ends: U+0000 ends it,
@@ -261,14 +302,13 @@ bool RigheAsciiInParti(const char* d, std::size_t n, std::vector<std::size_t>& i
     std::vector<std::vector<std::size_t>> altriInizi(tagli.size() - 2);
     std::vector<std::vector<std::size_t>> altreFini(tagli.size() - 2);
     std::vector<char> semplici(static_cast<std::size_t>(parti), 0);
+    // The first part's lists hold the whole text's lines in the end: sized for them from the start.
+    inizi.reserve(n / 16 + 1);
+    fini.reserve(n / 16 + 1);
     InParallelo(parti, [&](int k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        const std::size_t da = tagli[i];
-        const std::size_t quanti = tagli[i + 1] - da;
-        semplici[i] = PrimoNonAscii(d + da, quanti) == quanti && std::memchr(d + da, 0, quanti) == nullptr;
-        if (semplici[i])
-            RigheTratto(d, da, da + quanti, k == 0 ? inizi : altriInizi[i - 1],
-                        k == 0 ? fini : altreFini[i - 1]);
+        semplici[i] = RigheTratto(d, tagli[i], tagli[i + 1], k == 0 ? inizi : altriInizi[i - 1],
+                                  k == 0 ? fini : altreFini[i - 1], true);
     });
     if (std::find(semplici.begin(), semplici.end(), char{0}) != semplici.end()) {
         inizi.clear();
