@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -377,44 +380,72 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
 {
     griglia.intestazione(0); // fails for a grid without columns before any file is touched
     ScriviFile(percorso, [&](std::FILE* file) {
-        // Blocks of about 8 MB of lines: a large grid never has its whole text in memory. The
-        // processors build one block each at once; the blocks go to the file in their order, in
-        // eight rounds at least, so that progress is seen to move. At least 32 rows even so, each
-        // column's places of a block fetched at once: a table of hundreds of thousands of columns
-        // (the node results) would otherwise visit every column's memory for a row or two. The rows
-        // are then shared out evenly among the blocks.
+        // Blocks of about 8 MB of lines: a large grid never has its whole text in memory. At least
+        // eight blocks per processor, so that progress is seen to move, and at least 32 rows each,
+        // each column's places of a block fetched at once: a table of hundreds of thousands of
+        // columns (the node results) would otherwise visit every column's memory for a row or two.
         const int righe = griglia.numeroRighe();
         const long long processori = ProcessoriDisponibili();
-        const long long massimo = std::max<long long>(
+        const long long perBlocco = std::max<long long>(
             32, std::min<long long>((8 << 20) / (8 * griglia.numeroColonne()), righe / (8 * processori)));
-        const long long giri = std::max(1LL, (righe + processori * massimo - 1) / (processori * massimo));
-        const int perBlocco =
-            static_cast<int>(std::max(1LL, (righe + processori * giri - 1) / (processori * giri)));
-        std::vector<std::string> blocchi(static_cast<std::size_t>(processori));
-        for (long long prima = 0; prima == 0 || prima < righe;) {
-            const long long dopo =
-                std::min<long long>(prima + static_cast<long long>(blocchi.size()) * perBlocco, righe);
-            PerIntervalli(std::max<long long>(1, (dopo - prima + perBlocco - 1) / perBlocco),
-                          (dopo - prima) * griglia.numeroColonne(), [&](long long primo, long long fine) {
-                              for (long long b = primo; b < fine; ++b) {
-                                  std::string& byte = blocchi[static_cast<std::size_t>(b)];
-                                  const long long inizio = prima + b * perBlocco;
-                                  byte.clear();
-                                  AggiungiRighe(
-                                      griglia, static_cast<int>(inizio),
-                                      static_cast<int>(std::min<long long>(inizio + perBlocco, righe)),
-                                      inizio == 0, byte);
-                              }
-                          });
-            for (std::string& byte : blocchi) {
-                if (!byte.empty() && std::fwrite(byte.data(), 1, byte.size(), file) != byte.size())
-                    return false;
-                byte.clear();
+        const long long blocchi = std::max(1LL, (righe + perBlocco - 1) / perBlocco);
+        const int parti =
+            static_cast<int>(static_cast<long long>(righe) * griglia.numeroColonne() < kCelleInParallelo
+                                 ? 1
+                                 : std::min(processori, blocchi));
+        // Each processor takes the next block to build and, once built, writes it when its turn
+        // comes, the blocks reaching the file in their order: one builds while another writes. A
+        // block that fails, to be built or written, fails at its turn, so that the failure told is
+        // the one that doing the blocks in order meets first; nobody goes on after it.
+        std::mutex mutex;
+        std::condition_variable turno;
+        long long daFare = 0;     // the next block to build
+        long long daScrivere = 0; // the block whose turn it is to be written
+        bool fermo = false;
+        bool scritto = true;
+        InParallelo(parti, [&](int) {
+            std::string byte;
+            for (;;) {
+                std::unique_lock<std::mutex> chiave(mutex);
+                if (fermo || daFare == blocchi)
+                    return;
+                const long long blocco = daFare++;
+                chiave.unlock();
+                const long long inizio = blocco * perBlocco;
+                const long long fine = std::min<long long>(inizio + perBlocco, righe);
+                std::exception_ptr errore;
+                try {
+                    byte.clear();
+                    AggiungiRighe(griglia, static_cast<int>(inizio), static_cast<int>(fine), blocco == 0,
+                                  byte);
+                } catch (...) {
+                    errore = std::current_exception();
+                }
+                chiave.lock();
+                turno.wait(chiave, [&] { return fermo || daScrivere == blocco; });
+                if (fermo)
+                    return;
+                chiave.unlock(); // the file is this block's until it passes the turn on
+                const bool riuscito = !errore && (byte.empty() || std::fwrite(byte.data(), 1, byte.size(),
+                                                                              file) == byte.size());
+                chiave.lock();
+                try {
+                    if (errore)
+                        std::rethrow_exception(errore);
+                    scritto = riuscito;
+                    if (riuscito)
+                        Avanza(fine, righe);
+                } catch (...) {
+                    fermo = true;
+                    turno.notify_all();
+                    throw;
+                }
+                fermo = !riuscito;
+                ++daScrivere;
+                turno.notify_all();
             }
-            prima = std::max(dopo, prima + 1);
-            Avanza(prima, righe);
-        }
-        return true;
+        });
+        return scritto;
     });
 }
 
