@@ -314,6 +314,21 @@ TEST_F(ScriviFile, WriteFailingPartWayKeepsTheOldFileAndLeavesNoTemporary)
         "Stream write error");
     EXPECT_EQ(Leggi(destinazione), vecchio);
     EXPECT_EQ(Contenuto(cartella_), std::vector<std::string>{"riepilogo.txt"});
+
+    // A grid of many blocks, built by the processors at once and written in turn: the block that
+    // meets the limit stops them all, and the failure is told once.
+    Griglia griglia;
+    PreparaGriglia(griglia, 20'000, 20, false);
+    for (int c = 0; c < 20; ++c)
+        for (int r = 0; r < griglia.numeroRighe(); ++r)
+            griglia.impostaCella(c, r, std::to_string(r * 20 + c) + ",5");
+    for (const rlim_t limite : {rlim_t{1000}, rlim_t{300'000}, rlim_t{2'000'000}}) {
+        SCOPED_TRACE(limite);
+        EXPECT_EQ(FallimentoConLimite(limite, [&] { ScriviTabulato(griglia, destinazione.string()); }),
+                  "Stream write error");
+        EXPECT_EQ(Leggi(destinazione), vecchio);
+        EXPECT_EQ(Contenuto(cartella_), std::vector<std::string>{"riepilogo.txt"});
+    }
 }
 #endif
 
