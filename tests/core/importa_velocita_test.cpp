@@ -375,6 +375,44 @@ TEST(ImportaVelocita, CasiCheSiCompletano)
     }
 }
 
+// The lines of a large file are looked through by several processors at once, each taking a share:
+// the measurement lines and the last header line are found the same wherever the shares are cut.
+// So many blank lines put before them or between them give the grids, or the failure, of the file
+// without them.
+TEST(ImportaVelocita, FileGrandeTrovaMisureEIntestazioneComeUnoPiccolo)
+{
+    const std::string riempitivo(2 * 120'000, '\n');
+    struct Caso
+    {
+        std::string nome;
+        std::string testo;
+        std::string davanti; // the blank lines go before its first occurrence
+    };
+    const Caso casi[] = {
+        {"tutto dopo", FileVelocita(kDueMisure, kIntestazione, kDatiEsempio), "Misura     1"},
+        {"fra le misure", FileVelocita(kDueMisure, kIntestazione, kDatiEsempio), "Misura     2"},
+        {"fra le due intestazioni",
+         FileVelocita(kDueMisure, "Misura;x;y;z\r\nnon dati\r\nnon dati",
+                      {"Misura;da;a;Vel;Veicoli", "sotto", "sotto", "1;0;60;30.5;4", "2;0;60;20;3"}),
+         "Misura;da;a;Vel"},
+        {"misura dopo l'intestazione",
+         FileVelocita({"Misura 1: Sezione(i) di rilievo 1"},
+                      kIntestazione + "\r\nMisura 2: Sezione(i) di rilievo 2",
+                      {"1;0;300;10;50.0;", "2;0;300;20;40.0;"}),
+         "Misura: Numero"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        std::string grande = caso.testo;
+        grande.insert(grande.find(caso.davanti), riempitivo);
+        const Griglie attese = Importa(caso.testo);
+        const Griglie g = Importa(grande);
+        EXPECT_EQ(g.errore, attese.errore);
+        EXPECT_EQ(Contenuto(g.tabella), Contenuto(attese.tabella));
+        EXPECT_EQ(Contenuto(g.riepilogo), Contenuto(attese.riepilogo));
+    }
+}
+
 // Files that count vehicles only, or give no vehicle column at all, still import: the figures that
 // need the missing column stay empty, the interval and the labels are written.
 TEST(ImportaVelocita, ColonneMancantiLascianoVuotiIValori)

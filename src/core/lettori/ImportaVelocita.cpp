@@ -126,14 +126,36 @@ Struttura CercaStruttura(const ListaRighe& righe, const ParoleVelocita& parole)
 {
     Struttura s;
     const int n = righe.conteggio();
-    for (int r = 0; r < n; ++r) {
-        const std::string_view riga = righe.riga(r);
-        if (Inizia(riga, parole.rigaMisura))
-            s.righeMisura.push_back(r);
-        if (Inizia(riga, parole.rigaIntestazione)) {
-            s.intestazione = r;
-            s.misurePrimaIntestazione = static_cast<int>(s.righeMisura.size());
+    // The processors look through a share of the lines each, in the file's order.
+    struct Trovate
+    {
+        std::vector<int> righeMisura;
+        int intestazione = -1;
+        int misurePrimaIntestazione = 0;
+    };
+    const int quante = n < kCelleInParallelo ? 1 : ProcessoriDisponibili();
+    std::vector<Trovate> parti(static_cast<std::size_t>(quante));
+    InParallelo(quante, [&](int k) {
+        Trovate& t = parti[static_cast<std::size_t>(k)];
+        const auto limite = [&](int parte) {
+            return static_cast<int>(static_cast<long long>(n) * parte / quante);
+        };
+        for (int r = limite(k); r < limite(k + 1); ++r) {
+            const std::string_view riga = righe.riga(r);
+            if (Inizia(riga, parole.rigaMisura))
+                t.righeMisura.push_back(r);
+            if (Inizia(riga, parole.rigaIntestazione)) {
+                t.intestazione = r;
+                t.misurePrimaIntestazione = static_cast<int>(t.righeMisura.size());
+            }
         }
+    });
+    for (const Trovate& t : parti) {
+        if (t.intestazione >= 0) {
+            s.intestazione = t.intestazione;
+            s.misurePrimaIntestazione = static_cast<int>(s.righeMisura.size()) + t.misurePrimaIntestazione;
+        }
+        s.righeMisura.insert(s.righeMisura.end(), t.righeMisura.begin(), t.righeMisura.end());
     }
     if (s.intestazione < 0)
         throw Errore(

@@ -13,7 +13,9 @@ namespace marvento {
 
 int ProcessoriDisponibili()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // Asked of the system once: every fork-join asks, and the system reads a file to answer.
+    static const int processori = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return processori;
 }
 
 namespace {
