@@ -278,6 +278,16 @@ TEST(CaricaRighe, FileGrandeComeUnTaglioSemplice)
                 ASSERT_EQ(lette.riga(i), attese[static_cast<std::size_t>(i)]) << "riga " << i;
         }
     }
+    // Lines longer than a processor's share: one across the middle, and one that ends the file
+    // without a line end, so that the second share holds no line end at all.
+    for (const std::string& byte : {corpo.substr(0, 1 << 20) + std::string(3 << 20, 'y') + "\r\n" + corpo,
+                                    corpo.substr(0, 3 << 20) + std::string(3 << 20, 'z')}) {
+        const ListaRighe lette = CaricaRighe(cartella.scrivi("lunga.txt", byte));
+        const auto attese = TaglioSemplice(byte);
+        ASSERT_EQ(lette.conteggio(), static_cast<int>(attese.size()));
+        for (int i = 0; i < lette.conteggio(); ++i)
+            ASSERT_EQ(lette.riga(i), attese[static_cast<std::size_t>(i)]) << "riga " << i;
+    }
     // One byte of another code page near the end: the whole text is decoded.
     std::string byte = corpo + "citt\xE0\r\n";
     const ListaRighe lette = CaricaRighe(cartella.scrivi("grande.txt", byte));

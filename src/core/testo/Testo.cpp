@@ -177,8 +177,11 @@ bool RigheTratto(const char* d, std::size_t inizio, std::size_t fine, std::vecto
 {
     // Room for lines of 16 bytes and more on average, so that the lists are not copied over and over
     // as they grow; room never used costs address space, not memory.
-    inizi.reserve(inizi.size() + (fine - inizio) / 16 + 1);
-    fini.reserve(fini.size() + (fine - inizio) / 16 + 1);
+    for (std::vector<std::size_t>* lista : {&inizi, &fini}) {
+        const std::size_t serve = lista->size() + (fine - inizio) / 16 + 1;
+        if (serve > lista->capacity())
+            lista->reserve(std::max(serve, 2 * lista->capacity()));
+    }
     std::size_t p = inizio; // where the line being read begins
     for (std::size_t tratto = inizio; tratto < fine; tratto += 64) {
         const MaschereRighe m = MaschereDiRighe(d + tratto, std::min<std::size_t>(64, fine - tratto));
@@ -285,41 +288,49 @@ bool LeggiTratto(int descrittore, char* d, std::size_t da, std::size_t a)
     return true;
 }
 
-// The lines of a large text d[0, n) that is plain ASCII without NUL (as most evaluation files are),
-// indexed by the processors at once, each a part that begins just after a LF: a line begins there,
-// whatever came before. False, with nothing found, for any other text: the plain way reads it.
-bool RigheAsciiInParti(const char* d, std::size_t n, std::vector<std::size_t>& inizi,
-                       std::vector<std::size_t>& fini)
+// What a processor finds in its share [da, a) of a large file as it reads it: the lines that lie
+// whole between the first LF of the share and its last (a line begins after a LF, whatever came
+// before), from inizio to fine; the bytes before and after them are indexed once the shares meet.
+struct Quota
 {
-    const int parti = ProcessoriDisponibili();
-    std::vector<std::size_t> tagli = {0};
-    for (int k = 1; k < parti; ++k) {
-        const std::size_t verso = std::max(tagli.back(), n / static_cast<std::size_t>(parti) * k);
-        const void* lf = std::memchr(d + verso, '\n', n - verso);
-        tagli.push_back(lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1 : n);
+    std::size_t inizio = std::string_view::npos; // npos: the share holds no LF
+    std::size_t fine = 0;
+    std::vector<std::size_t> inizi;
+    std::vector<std::size_t> fini;
+    bool letta = false;   // read whole
+    bool semplice = true; // its lines plain ASCII without NUL
+};
+
+// Reads the share [da, a) of the file into d, a piece at a time, and indexes each piece's whole
+// lines while they are still in the processor's cache. The last share indexes to the end of the
+// file, n.
+void LeggiQuota(int descrittore, char* d, std::size_t da, std::size_t a, std::size_t n, Quota& q)
+{
+    constexpr std::size_t kPezzo = 1 << 20;
+    q.inizi.reserve((a - da) / 16 + 1);
+    q.fini.reserve((a - da) / 16 + 1);
+    if (da == 0)
+        q.inizio = q.fine = 0;
+    for (std::size_t pezzo = da; pezzo < a; pezzo += kPezzo) {
+        const std::size_t finePezzo = std::min(pezzo + kPezzo, a);
+        if (!LeggiTratto(descrittore, d, pezzo, finePezzo))
+            return;
+        if (q.inizio == std::string_view::npos) {
+            const void* lf = std::memchr(d + pezzo, '\n', finePezzo - pezzo);
+            if (lf == nullptr)
+                continue;
+            q.inizio = q.fine = static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1;
+        }
+        std::size_t fino = n;
+        if (finePezzo < n) { // up to the piece's last LF: none before it lies after q.fine
+            const std::size_t cerca = std::max(q.fine, pezzo);
+            const void* lf = memrchr(d + cerca, '\n', finePezzo - cerca);
+            fino = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1 : q.fine;
+        }
+        q.semplice = q.semplice && RigheTratto(d, q.fine, fino, q.inizi, q.fini, true);
+        q.fine = fino;
     }
-    tagli.push_back(n);
-    std::vector<std::vector<std::size_t>> altriInizi(tagli.size() - 2);
-    std::vector<std::vector<std::size_t>> altreFini(tagli.size() - 2);
-    std::vector<char> semplici(static_cast<std::size_t>(parti), 0);
-    // The first part's lists hold the whole text's lines in the end: sized for them from the start.
-    inizi.reserve(n / 16 + 1);
-    fini.reserve(n / 16 + 1);
-    InParallelo(parti, [&](int k) {
-        const std::size_t i = static_cast<std::size_t>(k);
-        semplici[i] = RigheTratto(d, tagli[i], tagli[i + 1], k == 0 ? inizi : altriInizi[i - 1],
-                                  k == 0 ? fini : altreFini[i - 1], true);
-    });
-    if (std::find(semplici.begin(), semplici.end(), char{0}) != semplici.end()) {
-        inizi.clear();
-        fini.clear();
-        return false;
-    }
-    for (std::size_t k = 0; k < altriInizi.size(); ++k) {
-        inizi.insert(inizi.end(), altriInizi[k].begin(), altriInizi[k].end());
-        fini.insert(fini.end(), altreFini[k].begin(), altreFini[k].end());
-    }
-    return true;
+    q.letta = true;
 }
 
 // A large file read into memory that the system maps whole before the read: memory first touched a
@@ -355,23 +366,40 @@ std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
     if (zona == MAP_FAILED)
         return std::nullopt;
     std::shared_ptr<char> dati(static_cast<char*>(zona), [n](char* p) { ::munmap(p, n + 1); });
-    // Each processor reads a part (the system copies them at once); a byte past n tells a file that
-    // grew meanwhile, a part cut short one that shrank.
-    const int parti = ProcessoriDisponibili();
-    std::vector<char> letti(static_cast<std::size_t>(parti), 0);
-    InParallelo(parti, [&](int k) {
-        const std::size_t p = static_cast<std::size_t>(parti);
+    // Each processor reads a share (the system copies them at once) and indexes its lines on the way
+    // when the text is plain ASCII without NUL, as most evaluation files are; the lines across the
+    // shares' edges are indexed as they are joined. A byte past n tells a file that grew meanwhile, a
+    // share cut short one that shrank.
+    const std::size_t parti = static_cast<std::size_t>(ProcessoriDisponibili());
+    std::vector<Quota> quote(parti);
+    quote[0].inizi.reserve(n / 16 + 1); // the first share's lists end up holding every line
+    quote[0].fini.reserve(n / 16 + 1);
+    InParallelo(static_cast<int>(parti), [&](int k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        letti[i] = LeggiTratto(descrittore, dati.get(), n / p * i, i + 1 == p ? n : n / p * (i + 1));
+        LeggiQuota(descrittore, dati.get(), n / parti * i, i + 1 == parti ? n : n / parti * (i + 1), n,
+                   quote[i]);
     });
     char oltre = 0;
-    if (std::find(letti.begin(), letti.end(), char{0}) != letti.end() ||
+    if (std::any_of(quote.begin(), quote.end(), [](const Quota& q) { return !q.letta; }) ||
         ::pread(descrittore, &oltre, 1, static_cast<off_t>(n)) != 0)
         return std::nullopt;
-    std::vector<std::size_t> inizi;
-    std::vector<std::size_t> fini;
-    if (RigheAsciiInParti(dati.get(), n, inizi, fini))
+    std::vector<std::size_t>& inizi = quote[0].inizi;
+    std::vector<std::size_t>& fini = quote[0].fini;
+    bool semplice = quote[0].semplice;
+    std::size_t indicizzato = quote[0].fine;
+    for (std::size_t i = 1; i < parti && semplice; ++i) {
+        const Quota& q = quote[i];
+        if (q.inizio == std::string_view::npos)
+            continue;
+        semplice = q.semplice && RigheTratto(dati.get(), indicizzato, q.inizio, inizi, fini, true);
+        inizi.insert(inizi.end(), q.inizi.begin(), q.inizi.end());
+        fini.insert(fini.end(), q.fini.begin(), q.fini.end());
+        indicizzato = q.fine;
+    }
+    if (semplice && RigheTratto(dati.get(), indicizzato, n, inizi, fini, true))
         return ListaRighe(std::move(dati), n, std::move(inizi), std::move(fini));
+    inizi.clear();
+    fini.clear();
     std::string testo;
     if (const std::optional<std::size_t> inizio = InizioTesto(std::string_view(dati.get(), n), testo)) {
         const std::size_t fine = Righe(dati.get(), *inizio, n, inizi, fini);
