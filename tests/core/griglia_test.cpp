@@ -452,20 +452,27 @@ TEST(Griglia, CellsShownFromSharedBlocksStayViewsAndReadLikeCopies)
 
     const std::vector<std::vector<std::string>> atteso = {{"10", "2,5", "fuori", "x", "yy"},
                                                           {"abc", "", "bc", "yy", "x"}};
-    const std::size_t n = static_cast<std::size_t>(g.numeroRighe());
-    std::vector<std::string_view> testi(2 * n);
-    g.testiColonne(0, 2, 0, g.numeroRighe(), testi.data(), n);
-    std::vector<std::size_t> lunghezze(n, 1);
+    std::vector<std::size_t> lunghezze(static_cast<std::size_t>(g.numeroRighe()), 1);
     g.aggiungiLunghezze(0, g.numeroRighe(), lunghezze.data());
     for (int c = 0; c < 2; ++c)
-        for (int r = 0; r < g.numeroRighe(); ++r) {
+        for (int r = 0; r < g.numeroRighe(); ++r)
             EXPECT_EQ(g.cella(c, r), atteso[c][static_cast<std::size_t>(r)]) << c << ":" << r;
-            EXPECT_EQ(testi[static_cast<std::size_t>(c) * n + static_cast<std::size_t>(r)], g.cella(c, r))
-                << c << ":" << r;
-        }
     for (int r = 0; r < g.numeroRighe(); ++r)
         EXPECT_EQ(lunghezze[static_cast<std::size_t>(r)], 1 + g.cella(0, r).size() + g.cella(1, r).size())
             << r;
+    // Written out row by row, from the blocks and from the column's own texts alike.
+    const auto righeScritte = [&g](int prima, int fine) {
+        std::vector<std::size_t> posti;
+        std::string dati;
+        for (int r = prima; r < fine; ++r) {
+            posti.push_back(dati.size());
+            dati.append(g.cella(0, r).size() + g.cella(1, r).size() + 2, '?');
+        }
+        g.scriviTesti(0, 2, prima, fine, '|', dati.data(), posti.data());
+        return dati;
+    };
+    EXPECT_EQ(righeScritte(0, g.numeroRighe()), "10|abc|2,5||fuori|bc|x|yy|yy|x|");
+    EXPECT_EQ(righeScritte(3, 5), "x|yy|yy|x|");
     EXPECT_EQ(g.cella(0, 0).data(), inizioA); // a view, not a copy
     EXPECT_NE(g.cella(0, 2).data(), fuori.data());
 
@@ -476,5 +483,6 @@ TEST(Griglia, CellsShownFromSharedBlocksStayViewsAndReadLikeCopies)
     EXPECT_EQ(g.cella(0, 1), grande + "19");
     for (int r : {0, 2, 3, 4})
         EXPECT_EQ(g.cella(0, r), atteso[0][static_cast<std::size_t>(r)]) << r;
+    EXPECT_EQ(righeScritte(1, 3), grande + "19||fuori|bc|");
     EXPECT_EQ(g.cella(0, 0).data(), inizioA);
 }

@@ -3,6 +3,7 @@
 #include "testo/Errore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -197,18 +198,69 @@ template <typename T> void Prendi(const std::vector<T>& posti, int prima, int fi
         __builtin_prefetch(posti.data() + r);
 }
 
+// Copies n bytes without a call: most cells hold a handful of characters, and a call to memcpy
+// for each costs more than the copy. Two fixed-size copies that overlap in the middle cover every
+// length of a class, and read and write only the n bytes.
+inline void CopiaBreve(char* destinazione, const char* sorgente, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::memcpy(destinazione, sorgente, 8);
+        std::memcpy(destinazione + n - 8, sorgente + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(destinazione, sorgente, 4);
+        std::memcpy(destinazione + n - 4, sorgente + n - 4, 4);
+    } else if (n >= 2 && n < 4) {
+        std::memcpy(destinazione, sorgente, 2);
+        std::memcpy(destinazione + n - 2, sorgente + n - 2, 2);
+    } else if (n == 1) {
+        *destinazione = *sorgente;
+    } else if (n > 16) {
+        std::memcpy(destinazione, sorgente, n);
+    }
+}
+
 } // namespace
 
-void Griglia::testiColonne(int primaColonna, int fineColonna, int prima, int fine, std::string_view* dove,
-                           std::size_t passo) const
+void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine, char separatore, char* dati,
+                          std::size_t* posti) const
 {
-    for (int c = primaColonna; c < fineColonna; ++c) {
-        if (c + 2 < fineColonna) {
-            const Colonna& avanti = colonnaDi(c + 2);
-            Prendi(avanti.inizi, prima, fine);
-            Prendi(avanti.lunghezze, prima, fine);
+    // Each column's places are read down the rows, a few dozen columns side by side; a text that
+    // lies in the column's one block is found from its place alone.
+    struct Lettore
+    {
+        const Colonna* colonna;
+        const char* blocco; // the column's one block, when it has just one
+        int righe;          // the rows written as places
+    };
+    constexpr int kAffiancate = 32;
+    Lettore lettori[kAffiancate];
+    for (int c0 = primaColonna; c0 < fineColonna; c0 += kAffiancate) {
+        const int quante = std::min(kAffiancate, fineColonna - c0);
+        for (int k = 0; k < quante; ++k) {
+            const Colonna& c = colonnaDi(c0 + k);
+            lettori[k] = {&c, c.basi.size() == 1 ? c.blocchi.front().dati.get() : nullptr,
+                          c.righeUguali > 0 ? 0 : c.righe()};
         }
-        colonnaDi(c).testi(prima, fine, dove + static_cast<std::size_t>(c - primaColonna) * passo, 1);
+        for (int r = prima; r < fine; ++r) {
+            char* punto = dati + posti[r - prima];
+            for (int k = 0; k < quante; ++k) {
+                const Lettore& l = lettori[k];
+                std::string_view testo;
+                if (r < l.righe) {
+                    const std::uint32_t inizio = l.colonna->inizi[static_cast<std::size_t>(r)];
+                    const std::uint8_t n = l.colonna->lunghezze[static_cast<std::size_t>(r)];
+                    testo = l.blocco && !(inizio & Colonna::kPropria) && n != Colonna::kLunga
+                                ? std::string_view(l.blocco + inizio, n)
+                                : l.colonna->testo(r);
+                } else if (l.righe == 0) {
+                    testo = l.colonna->testo(r); // one text, or none
+                }
+                CopiaBreve(punto, testo.data(), testo.size());
+                punto += testo.size();
+                *punto++ = separatore;
+            }
+            posti[r - prima] = static_cast<std::size_t>(punto - dati);
+        }
     }
 }
 

@@ -76,14 +76,15 @@ class Griglia
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
     // read cell by cell costs more. The views stay valid until the grid changes.
     void testiColonna(int colonna, int prima, int fine, std::vector<std::string_view>& testi) const;
-    // The texts of rows prima..fine-1 (within the grid) of columns primaColonna..fineColonna-1,
-    // column after column: row prima + i of column primaColonna + c in dove[c * passo + i]. One pass
-    // down each column, its places fetched while the one before is read.
-    void testiColonne(int primaColonna, int fineColonna, int prima, int fine, std::string_view* dove,
-                      std::size_t passo) const;
     // Adds the length of the text of row prima + i (within the grid) of every column to
     // lunghezze[i]: what an export of those rows needs to lay its lines out, without their texts.
     void aggiungiLunghezze(int prima, int fine, std::size_t* lunghezze) const;
+    // Writes the texts of rows prima..fine-1 (within the grid) of columns primaColonna..fineColonna-1
+    // as cella gives them, row after row, each followed by separatore: row prima + i's at
+    // dati + posti[i], which moves past them. An export lays its lines out this way, a few thousand
+    // cells at a time, its texts read where they lie.
+    void scriviTesti(int primaColonna, int fineColonna, int prima, int fine, char separatore, char* dati,
+                     std::size_t* posti) const;
     // Fails with "Column index, %d, out of bounds" (tested first) or "Row index, %d, out of bounds",
     // and with "Too much text in one grid column" beyond 2 GB of text of its own in a column; a failed write
     // changes nothing. Writing the rows of a column in order, as an import does, costs the text.

@@ -107,34 +107,12 @@ class FileTemporaneo
 
 namespace {
 
-// Copies n bytes without a call: most cells hold a handful of characters, and a call to memcpy
-// for each costs more than the copy. Two fixed-size copies that overlap in the middle cover every
-// length of a class, and read and write only the n bytes.
-inline void CopiaBreve(char* destinazione, const char* sorgente, std::size_t n)
-{
-    if (n >= 8 && n <= 16) {
-        std::memcpy(destinazione, sorgente, 8);
-        std::memcpy(destinazione + n - 8, sorgente + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(destinazione, sorgente, 4);
-        std::memcpy(destinazione + n - 4, sorgente + n - 4, 4);
-    } else if (n >= 2 && n < 4) {
-        std::memcpy(destinazione, sorgente, 2);
-        std::memcpy(destinazione + n - 2, sorgente + n - 2, 2);
-    } else if (n == 1) {
-        *destinazione = *sorgente;
-    } else if (n > 16) {
-        std::memcpy(destinazione, sorgente, n);
-    }
-}
-
 // Appends the lines of rows prima..fine-1 (the header line first when conIntestazione): TAB between
 // fields, CR LF after every line, in the system's code page. The cells are kept column by column and
 // their texts, mostly views into the file read, lie row after row. So every line is sized first from
-// the lengths alone (Griglia::aggiungiLunghezze); then the texts are taken a tile of columns at a
-// time, a few thousand cells that stay in the processor's cache (Griglia::testiColonne), and copied
-// row by row into their lines, each row's texts of the tile one after the other as they lie in the
-// file.
+// the lengths alone (Griglia::aggiungiLunghezze); then the texts are copied into their lines row by
+// row, a few dozen columns side by side (Griglia::scriviTesti), each row's texts one after the other
+// as they lie in the file.
 void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestazione, std::string& byte)
 {
     const int colonne = griglia.numeroColonne();
@@ -153,26 +131,17 @@ void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestaz
         totale += std::exchange(p, totale);
     byte.resize(totale);
     char* const dati = byte.data();
-    const int perTessera =
-        static_cast<int>(std::max<std::size_t>(16, 4096 / std::max<std::size_t>(linee, 1)));
-    std::vector<std::string_view> testi(linee *
-                                        static_cast<std::size_t>(perTessera)); // column c0 + k's at k * linee
-    for (int c0 = 0; c0 < colonne; c0 += perTessera) {
-        const std::size_t tessera = static_cast<std::size_t>(std::min(perTessera, colonne - c0));
-        for (std::size_t k = 0; k < tessera && conIntestazione; ++k)
-            testi[k * linee] = griglia.intestazione(c0 + static_cast<int>(k));
-        griglia.testiColonne(c0, c0 + static_cast<int>(tessera), prima, fine, testi.data() + salto, linee);
-        for (std::size_t r = 0; r < linee; ++r) {
-            char* punto = dati + posto[r];
-            for (std::size_t k = 0; k < tessera; ++k) {
-                const std::string_view testo = testi[k * linee + r];
-                CopiaBreve(punto, testo.data(), testo.size());
-                punto += testo.size();
-                *punto++ = '\t';
-            }
-            posto[r] = static_cast<std::size_t>(punto - dati);
+    if (conIntestazione) {
+        char* punto = dati + posto[0];
+        for (int c = 0; c < colonne; ++c) {
+            const std::string& testo = griglia.intestazione(c);
+            std::memcpy(punto, testo.data(), testo.size());
+            punto += testo.size();
+            *punto++ = '\t';
         }
+        posto[0] = static_cast<std::size_t>(punto - dati);
     }
+    griglia.scriviTesti(0, colonne, prima, fine, '\t', dati, posto.data() + salto);
     for (const std::size_t p : posto) { // the last TAB of each line becomes its CR LF
         dati[p - 1] = '\r';
         dati[p] = '\n';
