@@ -413,6 +413,69 @@ TEST(TagliaInPosto, ConIlSeparatoreComeSostituirePrimaEDividerePoi)
     }
 }
 
+// The rules of TagliaInPosto one byte at a time, as they read: the fields and the line as rewritten.
+std::pair<std::vector<std::string>, std::string> TaglioUnoAllaVolta(std::string riga, char punto)
+{
+    std::replace(riga.begin(), riga.end(), '.', punto);
+    std::vector<std::string> campi;
+    std::size_t p = 0;
+    const std::size_t n = riga.size();
+    while (p < n) {
+        std::string campo;
+        if (riga[p] == '"') {
+            std::size_t q = p + 1;
+            std::size_t scritti = q;
+            for (; q < n && !(riga[q] == '"' && !(q + 1 < n && riga[q + 1] == '"')); ++q) {
+                if (riga[q] == '"')
+                    ++q; // a doubled quote stands for one
+                campo += riga[q];
+                riga[scritti++] = riga[q];
+            }
+            campi.push_back(campo);
+            p = q < n ? q + 1 : n;
+            if (p < n && riga[p] == ';' && ++p == n)
+                campi.emplace_back();
+            continue;
+        }
+        const std::size_t q = std::min(riga.find(';', p), n);
+        campi.push_back(riga.substr(p, q - p));
+        p = q + 1;
+        if (p == n)
+            campi.emplace_back();
+    }
+    return {campi, riga};
+}
+
+// Long lines are looked at 64 bytes at a time, and a line may be read on beyond its end when the
+// caller allows it: the fields, the line as rewritten and the bytes after it must be what one byte
+// at a time gives, wherever the quotes, "." and ";" fall across the stretches.
+TEST(TagliaInPosto, A64ByteAllaVoltaComeUnoAllaVolta)
+{
+    std::mt19937 caso(7);
+    const std::string alfabeto = "ab1.;;;\" ";
+    for (int volta = 0; volta < 3000; ++volta) {
+        const std::size_t n = caso() % 300;
+        std::string riga;
+        for (std::size_t i = 0; i < n; ++i) // quotes rarely, so that most lines have none
+            riga += caso() % 40 == 0 ? '"' : alfabeto[caso() % (alfabeto.size() - 1)];
+        const std::string dopo = "..;;\"\"xy" + std::string(64, ';');
+        for (const std::size_t leggibili : {std::size_t{0}, n + dopo.size()}) {
+            std::string buffer = riga + dopo;
+            std::vector<std::string> campi;
+            TagliaInPosto(
+                buffer.data(), n, ';',
+                [&](std::size_t inizio, std::size_t fine) {
+                    campi.emplace_back(buffer, inizio, fine - inizio);
+                },
+                ',', leggibili);
+            const auto [attesi, riscritta] = TaglioUnoAllaVolta(riga, ',');
+            ASSERT_EQ(campi, attesi) << riga;
+            ASSERT_EQ(buffer.substr(0, n), riscritta) << riga;
+            ASSERT_EQ(buffer.substr(n), dopo) << riga;
+        }
+    }
+}
+
 TEST(DividiCampi, RiempireSvuotaPrima)
 {
     ListaCampi campi;

@@ -186,13 +186,14 @@ Struttura CercaStruttura(const ListaRighe& righe, const ParoleVelocita& parole)
 
 // Cuts line r, its "." written as the separator in place, into the fields of one group: its first q
 // fields to campi[0], campi[passo], ... (the others only counted); throws what writing it into block
-// d of the table row by row would throw first.
+// d of the table row by row would throw first. The text up to limite may be read (TagliaInPosto).
 void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const Struttura& s, char separatore,
-                    std::string_view* campi, std::size_t passo)
+                    std::string_view* campi, std::size_t passo, std::size_t limite)
 {
     if (r >= righe.conteggio())
         ErroreIndiceLista(r);
-    char* const riga = testo + righe.inizioRiga(static_cast<int>(r));
+    const std::size_t daRiga = righe.inizioRiga(static_cast<int>(r));
+    char* const riga = testo + daRiga;
     const std::size_t n = righe.riga(static_cast<int>(r)).size();
     long long trovati = 0;
     TagliaInPosto(
@@ -203,7 +204,7 @@ void TagliaRigaDati(ListaRighe& righe, char* testo, long long r, int d, const St
                     std::string_view(riga + inizio, fine - inizio);
             ++trovati;
         },
-        separatore != '.' ? separatore : '\0');
+        separatore != '.' ? separatore : '\0', limite > daRiga ? limite - daRiga : 0);
     // A measurement line after the header line has no block of its own.
     if (d >= s.misurePrimaIntestazione && trovati > 0)
         throw Errore(Messaggio("Column index, %d, out of bounds", static_cast<long long>(d) * s.q));
@@ -239,13 +240,21 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
             p, static_cast<long long>(gruppi) * tabella.numeroColonne(), [&](long long da, long long a) {
                 // The fields of the chunk's lines of one measurement: field j of group g at j * passo + g.
                 std::vector<std::string_view> campi(static_cast<std::size_t>(q) * passo);
+                // Each group's lines of this share lie together: up to the next share's first line,
+                // read by another processor meanwhile, the text may be read in stretches.
+                std::vector<std::size_t> limiti(gruppi);
+                for (std::size_t g = 0; g < gruppi; ++g) {
+                    const long long dopo = s.inizioDati + (primo + static_cast<long long>(g)) * p + a;
+                    limiti[g] = dopo < righe.conteggio() ? righe.inizioRiga(static_cast<int>(dopo))
+                                                         : righe.dimensioneTesto();
+                }
                 for (long long d = da; d < a; ++d) {
                     for (std::size_t g = 0; g < gruppi; ++g) {
                         const long long r = s.inizioDati + (primo + static_cast<long long>(g)) * p + d;
                         std::string_view* const campiRiga = campi.data() + g;
                         try {
                             TagliaRigaDati(righe, testo.get(), r, static_cast<int>(d), s, separatore,
-                                           campiRiga, passo);
+                                           campiRiga, passo, limiti[g]);
                         } catch (...) {
                             fallita.prendi(r, std::current_exception());
                             for (std::size_t j = 0; j < static_cast<std::size_t>(q); ++j)

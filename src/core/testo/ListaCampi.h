@@ -4,12 +4,17 @@
 
 #include "testo/Errore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace marvento {
 
@@ -50,6 +55,38 @@ class ListaCampi
     std::size_t usati_ = 0; // the fields of the line; campi_ may hold more places
 };
 
+// Bit j set for byte j of a stretch of a line that is the delimiter, a "." or a quote.
+struct MaschereCampi
+{
+    std::uint64_t delimitatori = 0;
+    std::uint64_t punti = 0;
+    std::uint64_t virgolette = 0;
+};
+
+// The masks of the 64 bytes at testo, or none (false) where the processor has no 16-byte compares.
+inline bool MaschereDiCampi(const char* testo, char delimitatore, MaschereCampi& m)
+{
+#if defined(__SSE2__)
+    const auto maschera = [](__m128i byte, char c) {
+        return static_cast<std::uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(byte, _mm_set1_epi8(c)))));
+    };
+    m = {};
+    for (int k = 0; k < 4; ++k) {
+        const __m128i byte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(testo + 16 * k));
+        m.delimitatori |= maschera(byte, delimitatore) << (16 * k);
+        m.punti |= maschera(byte, '.') << (16 * k);
+        m.virgolette |= maschera(byte, '"') << (16 * k);
+    }
+    return true;
+#else
+    (void)testo;
+    (void)delimitatore;
+    (void)m;
+    return false;
+#endif
+}
+
 // Cuts the n bytes at riga into fields at delimitatore, with the double-quote rules: a field that
 // begins with a quote runs to the next quote that is not doubled, and "" in it stands for one
 // quote; anything after its closing quote begins a further field; a final delimiter adds an empty
@@ -58,15 +95,43 @@ class ListaCampi
 // in order, with positions in the line.
 // With punto other than '\0', every "." of the line is written as punto on the way (the line's
 // numbers given the run's decimal separator), in the one pass.
+// leggibili, when more than n, tells how many bytes from riga may be read (never written): a line
+// is then looked at 64 bytes at a time even where it ends within them.
 template <typename Fai>
-void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai, char punto = '\0')
+void TagliaInPosto(char* riga, std::size_t n, char delimitatore, Fai&& fai, char punto = '\0',
+                   std::size_t leggibili = 0)
 {
+    std::size_t p = 0;
+    // Stretches without a quote: their delimiters and "." found at once.
+    const std::size_t limite = std::max(leggibili, n);
+    std::size_t tratto = 0;
+    MaschereCampi m;
+    for (; tratto < n && tratto + 64 <= limite && MaschereDiCampi(riga + tratto, delimitatore, m);
+         tratto += 64) {
+        const std::uint64_t dentro =
+            n - tratto >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - tratto)) - 1;
+        if (m.virgolette & dentro)
+            break; // the quote rules from the field it lies in
+        for (std::uint64_t punti = m.punti & dentro; punti != 0 && punto != '\0'; punti &= punti - 1)
+            riga[tratto + static_cast<std::size_t>(__builtin_ctzll(punti))] = punto;
+        for (std::uint64_t fini = m.delimitatori & dentro; fini != 0; fini &= fini - 1) {
+            const std::size_t fine = tratto + static_cast<std::size_t>(__builtin_ctzll(fini));
+            fai(p, fine);
+            p = fine + 1;
+        }
+    }
+    if (tratto >= n) {
+        if (p < n)
+            fai(p, n);
+        else if (n > 0)
+            fai(n, n); // the line ended with a delimiter
+        return;
+    }
     const auto leggi = [&](std::size_t i) {
         if (punto != '\0' && riga[i] == '.')
             riga[i] = punto;
         return riga[i];
     };
-    std::size_t p = 0;
     while (p < n) {
         if (leggi(p) == '"') {
             std::size_t q = p + 1;
