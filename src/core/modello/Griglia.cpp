@@ -224,13 +224,16 @@ inline void CopiaBreve(char* destinazione, const char* sorgente, std::size_t n)
 void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine, char separatore, char* dati,
                           std::size_t* posti) const
 {
-    // Each column's places are read down the rows, a few dozen columns side by side; a text that
-    // lies in the column's one block is found from its place alone.
+    // Each column's places are read down the rows, a few dozen columns side by side. A text that
+    // lies in the shared block the column's previous text lay in (a pooled table's column has one
+    // per run, row after row) is found from its place alone.
     struct Lettore
     {
         const Colonna* colonna;
-        const char* blocco; // the column's one block, when it has just one
         int righe;          // the rows written as places
+        const char* blocco; // the block last met, its starts base to base + ampiezza - 1
+        std::uint32_t base;
+        std::uint32_t ampiezza;
     };
     constexpr int kAffiancate = 32;
     Lettore lettori[kAffiancate];
@@ -238,20 +241,28 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
         const int quante = std::min(kAffiancate, fineColonna - c0);
         for (int k = 0; k < quante; ++k) {
             const Colonna& c = colonnaDi(c0 + k);
-            lettori[k] = {&c, c.basi.size() == 1 ? c.blocchi.front().dati.get() : nullptr,
-                          c.righeUguali > 0 ? 0 : c.righe()};
+            lettori[k] = {&c, c.righeUguali > 0 ? 0 : c.righe(), nullptr, 0, 0};
         }
         for (int r = prima; r < fine; ++r) {
             char* punto = dati + posti[r - prima];
             for (int k = 0; k < quante; ++k) {
-                const Lettore& l = lettori[k];
+                Lettore& l = lettori[k];
                 std::string_view testo;
                 if (r < l.righe) {
-                    const std::uint32_t inizio = l.colonna->inizi[static_cast<std::size_t>(r)];
-                    const std::uint8_t n = l.colonna->lunghezze[static_cast<std::size_t>(r)];
-                    testo = l.blocco && !(inizio & Colonna::kPropria) && n != Colonna::kLunga
-                                ? std::string_view(l.blocco + inizio, n)
-                                : l.colonna->testo(r);
+                    const Colonna& c = *l.colonna;
+                    const std::uint32_t inizio = c.inizi[static_cast<std::size_t>(r)];
+                    const std::uint8_t n = c.lunghezze[static_cast<std::size_t>(r)];
+                    if (inizio - l.base >= l.ampiezza && !(inizio & Colonna::kPropria)) {
+                        std::size_t b = c.basi.size() - 1;
+                        while (c.basi[b] > inizio)
+                            --b;
+                        l.blocco = c.blocchi[b].dati.get();
+                        l.base = c.basi[b];
+                        l.ampiezza = static_cast<std::uint32_t>(c.blocchi[b].dimensione);
+                    }
+                    testo = inizio - l.base < l.ampiezza && n != Colonna::kLunga
+                                ? std::string_view(l.blocco + (inizio - l.base), n)
+                                : c.testo(r);
                 } else if (l.righe == 0) {
                     testo = l.colonna->testo(r); // one text, or none
                 }
