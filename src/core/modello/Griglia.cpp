@@ -1,6 +1,7 @@
 #include "modello/Griglia.h"
 
 #include "testo/Errore.h"
+#include "testo/Parallelo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -432,8 +433,14 @@ void Griglia::accodaRighe(const Griglia& altra)
         ErroreColonna(altra.numeroColonne() - 1);
     if (static_cast<long long>(righe_) + altra.righe_ > std::numeric_limits<int>::max())
         throw Errore("Too much text in one grid column");
-    for (std::size_t c = 0; c < colonne_.size(); ++c)
-        colonne_[c].accodaColonna(righe_, altra.colonne_[c]);
+    // The columns appended by the processors at once, a share each: a pooled table of thousands of
+    // columns is appended run after run while the next runs are awaited.
+    PerIntervalli(numeroColonne(), static_cast<long long>(altra.righe_) * numeroColonne(),
+                  [&](long long prima, long long dopo) {
+                      for (long long c = prima; c < dopo; ++c)
+                          colonne_[static_cast<std::size_t>(c)].accodaColonna(
+                              righe_, altra.colonne_[static_cast<std::size_t>(c)]);
+                  });
     righe_ += altra.righe_;
 }
 

@@ -93,7 +93,8 @@ class Griglia
     // Puts the rows of altra below this grid's, column by column: its texts, not its headers, widths
     // or flags. Fails, changing nothing, with "Column index, %d, out of bounds" when altra has
     // another number of columns, and with "Too much text in one grid column" beyond 2 GB of text
-    // in a column or more than two billion rows in all (the columns before stay appended then).
+    // in a column (the first such column's failure; other columns may stay appended then, and the
+    // grid is to be dropped) or more than two billion rows in all.
     // Texts that altra shows from shared blocks stay views into them.
     void accodaRighe(const Griglia& altra);
 
