@@ -333,10 +333,9 @@ void LeggiQuota(int descrittore, char* d, std::size_t da, std::size_t a, std::si
     q.letta = true;
 }
 
-// A large file read into memory that the system maps whole before the read: memory first touched a
-// page at a time costs a fault for every page, which on a virtual machine is dear (bench/README.md).
-// None when the file is small, is no regular file, or changes size while read; it is then read the
-// plain way.
+// A large file read into memory of its own by the processors at once, each its share, the pages of
+// the memory given as each piece is read (bench/README.md). None when the file is small, is no
+// regular file, or changes size while read; it is then read the plain way.
 std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
 {
     // Only a regular file is opened here: opening a pipe would take part of its content, or leave
@@ -361,8 +360,7 @@ std::optional<ListaRighe> RigheDiFileGrande(const std::string& percorso)
     if (::fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode) || stato.st_size < (4 << 20))
         return std::nullopt;
     const std::size_t n = static_cast<std::size_t>(stato.st_size);
-    void* zona =
-        ::mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* zona = ::mmap(nullptr, n + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (zona == MAP_FAILED)
         return std::nullopt;
     std::shared_ptr<char> dati(static_cast<char*>(zona), [n](char* p) { ::munmap(p, n + 1); });
