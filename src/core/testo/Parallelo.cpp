@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace marvento {
 
 int ProcessoriDisponibili()
@@ -19,6 +23,16 @@ int ProcessoriDisponibili()
 }
 
 namespace {
+
+// The process's number: a child made by fork() has its parent's memory but none of its threads.
+long Processo()
+{
+#ifdef _WIN32
+    return 0;
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
 
 // The helper threads, started on the first fork-join and kept for the life of the program: a
 // large import makes hundreds of fork-joins, and starting a thread for each cost more than its
@@ -34,10 +48,11 @@ class Aiutanti
     }
 
     // Runs lavoro(1) .. lavoro(parti - 1) on the helpers, lavoro(0) on the calling thread, and returns
-    // once all have returned; false, having run nothing, when the helpers are busy or too few.
+    // once all have returned; false, having run nothing, when the helpers are busy or too few, or
+    // belong to the process this one was forked from.
     bool esegui(int parti, const std::function<void(int)>& lavoro)
     {
-        if (parti - 1 > static_cast<int>(fili_.size()))
+        if (parti - 1 > static_cast<int>(fili_.size()) || Processo() != processo_)
             return false;
         bool libero = false;
         if (!occupato_.compare_exchange_strong(libero, true))
@@ -91,6 +106,7 @@ class Aiutanti
         }
     }
 
+    const long processo_ = Processo();  // the process the helpers run in
     std::atomic<bool> occupato_{false}; // set by the fork-join that has the helpers
     std::mutex mutex_;
     std::condition_variable avvio_;
