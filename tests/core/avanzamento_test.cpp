@@ -35,6 +35,7 @@ class Registro final : public Avanzamento
             annullato_ = true;
     }
     bool annullato() const override { return annullato_.load(); }
+    void annulla() { annullato_ = true; }
 
     std::vector<double> frazioni;
 
@@ -141,7 +142,12 @@ TEST_F(AvanzamentoLavoro, UnSalvataggioAnnullatoLasciaIlVecchioFileESoloQuello)
     for (const char* nome : {"tabella.txt", "tabella.xlsx"}) {
         SCOPED_TRACE(nome);
         const std::string percorso = Scrivi(nome, "vecchio");
-        for (const double soglia : {0.0, 0.3}) {
+        std::vector<double> soglie = {0.0, 0.3};
+#ifdef __linux__
+        if (fs::path(nome).extension() == ".xlsx")
+            soglie.push_back(0.75); // while the library packs the workbook
+#endif
+        for (const double soglia : soglie) {
             Registro registro(soglia);
             const AvanzamentoAttivo attivo(registro);
             EXPECT_THROW(fs::path(nome).extension() == ".xlsx"
@@ -154,6 +160,20 @@ TEST_F(AvanzamentoLavoro, UnSalvataggioAnnullatoLasciaIlVecchioFileESoloQuello)
         fs::remove(percorso);
         EXPECT_EQ(Contenuto(), std::vector<std::string>{"grande.mes"});
     }
+    // A cancel that comes once the last share was reported, while the writer finishes the file
+    // without reporting (as the workbook library packs its zip), still keeps the old file.
+    const std::string percorso = Scrivi("tabella.xlsx", "vecchio");
+    Registro registro;
+    const AvanzamentoAttivo attivo(registro);
+    EXPECT_THROW(ScriviFileTramite(percorso,
+                                   [&](const std::string& temporaneo) {
+                                       std::ofstream(temporaneo, std::ios::binary) << "nuovo";
+                                       registro.annulla();
+                                   }),
+                 Annullato);
+    std::ifstream letto(percorso, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letto), {}), "vecchio");
+    EXPECT_EQ(Contenuto(), (std::vector<std::string>{"grande.mes", "tabella.xlsx"}));
 }
 
 } // namespace

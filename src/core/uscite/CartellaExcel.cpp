@@ -22,6 +22,9 @@
 #include <clocale>
 #include <locale.h>
 #endif
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 namespace marvento {
 
@@ -156,6 +159,48 @@ struct NumeriAllaC
 };
 #endif
 
+// The packing of a workbook being closed on this thread: what it has handed to the zip so far, of
+// about how much, and whether the user cancelled it.
+struct Impacchettamento
+{
+    std::uint64_t totale = 1;
+    std::uint64_t passati = 0;
+    bool annullato = false;
+};
+thread_local Impacchettamento* impacchettamento = nullptr;
+
+} // namespace
+
+#ifdef __linux__
+// Closing a workbook, the library packs its members with minizip a few kilobytes at a time (half
+// the time of a large workbook) and tells nothing meanwhile. This definition stands in front of
+// minizip's, the program's own symbols being looked up first: it reports the bytes packed and,
+// once the user has cancelled, packs nothing more, so that a cancelled save ends at once and its
+// unfinished file is thrown away (ScriviFileTramite). Where the library calls minizip directly
+// (a build that bundles it), the closing runs as before: the cancel is then honoured at its end.
+extern "C" int zipWriteInFileInZip(void* zip, const void* byte, unsigned int n)
+{
+    using Vera = int (*)(void*, const void*, unsigned int);
+    static const auto vera = reinterpret_cast<Vera>(dlsym(RTLD_NEXT, "zipWriteInFileInZip"));
+    Impacchettamento* const corrente = impacchettamento;
+    if (corrente != nullptr) {
+        if (corrente->annullato)
+            return 0;
+        corrente->passati += n;
+        try {
+            Avanza(static_cast<long long>(std::min(corrente->passati, corrente->totale)),
+                   static_cast<long long>(corrente->totale));
+        } catch (const Annullato&) {
+            corrente->annullato = true;
+            return 0;
+        }
+    }
+    return vera != nullptr ? vera(zip, byte, n) : -1;
+}
+#endif
+
+namespace {
+
 bool Esadecimale(char c)
 {
     return Cifra(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -282,7 +327,11 @@ class Cartella
             std::filesystem::u8path(cartellaTemporanea_.empty() ? "." : cartellaTemporanea_), codice);
         if (!codice && spazio.available < byteRighe_ + byteRighe_ / 2 + (1u << 20))
             throw Errore("Cannot create file \"" + destinazione + "\". No space left on device");
+        Impacchettamento impacchettato;
+        impacchettato.totale = std::max<std::uint64_t>(byteRighe_, 1);
+        impacchettamento = &impacchettato;
         const lxw_error esito = workbook_close(cartella_);
+        impacchettamento = nullptr;
         cartella_ = nullptr;
         if (esito != LXW_NO_ERROR)
             throw Errore("Cannot create file \"" + destinazione + "\". " + lxw_strerror(esito));
@@ -414,8 +463,7 @@ void ScriviCartellaExcel(const std::vector<FoglioExcel>& fogli, const std::strin
     ScriviFileTramite(percorso, [&](const std::string& temporaneo) {
         [[maybe_unused]] const NumeriAllaC numeriAllaC;
         Cartella cartella(temporaneo, celle);
-        // The cells take about half of the time, the library's closing (deflate) the rest, which
-        // reports nothing: the bar stands there until the workbook is complete.
+        // The cells take about half of the time, the library's closing (the packing) the rest.
         long long scritte = 0;
         for (const FoglioExcel& foglio : fogli) {
             const long long proprie =
@@ -427,6 +475,7 @@ void ScriviCartellaExcel(const std::vector<FoglioExcel>& fogli, const std::strin
             scritte += proprie;
         }
         ControllaAnnullato();
+        const TrattoAvanzamento tratto(0.5, 1.0);
         cartella.chiudi(assoluto);
     });
 }

@@ -256,9 +256,12 @@ bool Chiudi(FileTemporaneo& temporaneo)
     return chiuso;
 }
 
-// The complete temporary file replaces the target, with the target's permissions.
+// The complete temporary file replaces the target, with the target's permissions. A cancel that
+// came while the content was being finished (a workbook's closing reports nothing) is honoured
+// here, the last moment before the old file is gone.
 void Consegna(FileTemporaneo& temporaneo, const Destinazione& d)
 {
+    ControllaAnnullato();
     std::error_code codice;
     if (d.esiste)
         fs::permissions(temporaneo.percorso(), d.stato.permissions(), codice); // best effort: keep the mode
