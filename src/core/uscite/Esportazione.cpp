@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace marvento {
 
 namespace fs = std::filesystem;
@@ -348,6 +352,29 @@ void ScriviFileIntero(const std::string& percorso, std::string_view byte)
     });
 }
 
+namespace {
+
+// The last n bytes written to the file handed to the disk now rather than later: false when they
+// could not be written. ext4 writes a file out before it replaces another, on the thread that
+// renames it (a 100 MB export's 40 ms on one processor); block by block, the thread that wrote a
+// block does it while another builds the next.
+bool AvviaScrittura(std::FILE* file, std::size_t n)
+{
+    if (std::fflush(file) != 0)
+        return false;
+#ifdef __linux__
+    const off_t fine = ftello(file);
+    if (fine >= static_cast<off_t>(n))
+        sync_file_range(fileno(file), fine - static_cast<off_t>(n), static_cast<off_t>(n),
+                        SYNC_FILE_RANGE_WRITE);
+#else
+    (void)n;
+#endif
+    return true;
+}
+
+} // namespace
+
 void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
 {
     griglia.intestazione(0); // fails for a grid without columns before any file is touched
@@ -398,8 +425,10 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
                 if (fermo)
                     return;
                 chiave.unlock(); // the file is this block's until it passes the turn on
-                const bool riuscito = !errore && (byte.empty() || std::fwrite(byte.data(), 1, byte.size(),
-                                                                              file) == byte.size());
+                const bool riuscito =
+                    !errore &&
+                    (byte.empty() || std::fwrite(byte.data(), 1, byte.size(), file) == byte.size()) &&
+                    (parti == 1 || AvviaScrittura(file, byte.size()));
                 chiave.lock();
                 try {
                     if (errore)
