@@ -12,6 +12,7 @@
 #include "lettori/Rilievi.h"
 #include "lettori/RisultatiNodi.h"
 #include "run/UnioneRun.h"
+#include "testo/Avanzamento.h"
 #include "testo/Errore.h"
 #include "testo/Testo.h"
 #include "uscite/CartellaExcel.h"
@@ -299,10 +300,13 @@ void TMenuGEN::ApriFileDi(std::optional<TipoFile> tipo,
                 return;
             file = Riconosci(scelti, tipo);
         }
-        // The grids on screen are replaced only by a complete import: a cancelled one leaves them.
+        // The grids on screen are replaced only by a complete import: a cancelled one leaves them,
+        // also when the cancel came while the import was finishing after its last report.
         Griglie nuove;
-        if (!piattaforma_.lavoroLungo("Importazione in corso...",
-                                      [&] { nuove = Importa(file, separatore_, opzioniRun_); }))
+        if (!piattaforma_.lavoroLungo("Importazione in corso...", [&] {
+                nuove = Importa(file, separatore_, opzioniRun_);
+                ControllaAnnullato();
+            }))
             return;
         const std::string nota = nuove.nota;
         ricordaStatistiche(nuove);

@@ -894,18 +894,21 @@ TEST_F(MenuGEN, UnLavoroLungoAnnullatoLasciaGriglieEFileComErano)
     const std::vector<std::string> tabellaPrima = Istantanea(finestra.tabella());
     const std::vector<std::string> riepilogoPrima = Istantanea(finestra.riepilogo());
 
-    // The import cancelled halfway: no error, the grids on screen as they were.
-    finta.lavori.clear();
-    finta.avanzamenti.clear();
-    finta.annullaA = 0.5;
-    finta.risposteApri = {grande};
-    QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
-    EXPECT_TRUE(finta.box.empty());
-    ASSERT_EQ(finta.lavori, std::vector<std::string>{"Importazione in corso..."});
-    EXPECT_GE(finta.avanzamenti[0], 0.5);
-    EXPECT_LT(finta.avanzamenti[0], 1.0);
-    EXPECT_EQ(Istantanea(finestra.tabella()), tabellaPrima);
-    EXPECT_EQ(Istantanea(finestra.riepilogo()), riepilogoPrima);
+    // The import cancelled halfway, or once it has reported its end while it finishes: no error,
+    // the grids on screen as they were.
+    for (const double a : {0.5, 1.0}) {
+        SCOPED_TRACE(a);
+        finta.lavori.clear();
+        finta.avanzamenti.clear();
+        finta.annullaA = a;
+        finta.risposteApri = {grande};
+        QTest::mouseClick(Bottone("ApriFile_Velocita_BTN"), Qt::LeftButton);
+        EXPECT_TRUE(finta.box.empty());
+        ASSERT_EQ(finta.lavori, std::vector<std::string>{"Importazione in corso..."});
+        EXPECT_GE(finta.avanzamenti[0], a);
+        EXPECT_EQ(Istantanea(finestra.tabella()), tabellaPrima);
+        EXPECT_EQ(Istantanea(finestra.riepilogo()), riepilogoPrima);
+    }
 
     // Not cancelled, it runs to its end.
     finta.annullaA.reset();
@@ -918,7 +921,7 @@ TEST_F(MenuGEN, UnLavoroLungoAnnullatoLasciaGriglieEFileComErano)
     // The save of that table cancelled halfway leaves the old file and no other.
     const std::string file = Percorso("tabella.txt");
     ScriviFile(file, "vecchio");
-    for (const double a : {0.0, 0.5}) {
+    for (const double a : {0.0, 0.5, 1.0}) {
         SCOPED_TRACE(a);
         finta.annullaA = a;
         finta.risposteSalva = {file};
