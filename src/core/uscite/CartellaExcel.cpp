@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -160,12 +161,12 @@ struct NumeriAllaC
 #endif
 
 // The packing of a workbook being closed on this thread: what it has handed to the zip so far, of
-// about how much, and whether the user cancelled it.
+// about how much, and what stopped it (a cancel), to be thrown once the library has returned.
 struct Impacchettamento
 {
     std::uint64_t totale = 1;
     std::uint64_t passati = 0;
-    bool annullato = false;
+    std::exception_ptr fermato;
 };
 thread_local Impacchettamento* impacchettamento = nullptr;
 
@@ -176,22 +177,23 @@ thread_local Impacchettamento* impacchettamento = nullptr;
 // the time of a large workbook) and tells nothing meanwhile. This definition stands in front of
 // minizip's, the program's own symbols being looked up first: it reports the bytes packed and,
 // once the user has cancelled, packs nothing more, so that a cancelled save ends at once and its
-// unfinished file is thrown away (ScriviFileTramite). Where the library calls minizip directly
-// (a build that bundles it), the closing runs as before: the cancel is then honoured at its end.
+// unfinished file is thrown away (ScriviFileTramite); nothing is thrown through the library. Where
+// the library calls minizip directly (a build that bundles it), the closing runs as before: the
+// cancel is then honoured at its end.
 extern "C" int zipWriteInFileInZip(void* zip, const void* byte, unsigned int n)
 {
     using Vera = int (*)(void*, const void*, unsigned int);
     static const auto vera = reinterpret_cast<Vera>(dlsym(RTLD_NEXT, "zipWriteInFileInZip"));
     Impacchettamento* const corrente = impacchettamento;
     if (corrente != nullptr) {
-        if (corrente->annullato)
+        if (corrente->fermato)
             return 0;
         corrente->passati += n;
         try {
             Avanza(static_cast<long long>(std::min(corrente->passati, corrente->totale)),
                    static_cast<long long>(corrente->totale));
-        } catch (const Annullato&) {
-            corrente->annullato = true;
+        } catch (...) {
+            corrente->fermato = std::current_exception();
             return 0;
         }
     }
@@ -333,6 +335,8 @@ class Cartella
         const lxw_error esito = workbook_close(cartella_);
         impacchettamento = nullptr;
         cartella_ = nullptr;
+        if (impacchettato.fermato)
+            std::rethrow_exception(impacchettato.fermato);
         if (esito != LXW_NO_ERROR)
             throw Errore("Cannot create file \"" + destinazione + "\". " + lxw_strerror(esito));
     }
