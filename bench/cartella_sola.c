@@ -1,7 +1,9 @@
 /* The floor of a workbook: libxlsxwriter alone, in its constant-memory mode, writing the cells of
  * a tab-delimited export (marvento-cli --detail) as one sheet, numbers as numbers and the rest as
- * text, the first line bold, with nothing of ours around it. bench/run.sh times it beside
- * marvento-cli --workbook on the same file.
+ * text, the first line bold, with nothing of ours around it. Each number gets, as in the tool's
+ * workbook, the number format that shows the decimals it was written with ("0", "0.0", ...): the
+ * same cells, the same bytes to pack. bench/run.sh times it beside marvento-cli --workbook on the
+ * same file.
  *
  *     cartella_sola TESTO.txt OUT.xlsx [SEPARATORE]     (the decimal separator, "," unless told)
  */
@@ -12,17 +14,20 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* A number as the export writes it: digits, at most one separator, an optional leading "-". */
-static int Numero(char* testo, char separatore, double* valore)
+/* A number as the export writes it: digits, at most one separator, an optional leading "-"; its
+ * decimals, the digits after the separator, to *decimali. */
+static int Numero(char* testo, char separatore, double* valore, int* decimali)
 {
     char* p = testo;
     int cifre = 0, separatori = 0;
+    *decimali = 0;
     if (*p == '-')
         ++p;
     for (; *p; ++p) {
-        if (*p >= '0' && *p <= '9')
+        if (*p >= '0' && *p <= '9') {
             ++cifre;
-        else if (*p == separatore && separatori++ == 0)
+            *decimali += separatori;
+        } else if (*p == separatore && separatori++ == 0)
             *p = '.';
         else
             return 0;
@@ -31,6 +36,24 @@ static int Numero(char* testo, char separatore, double* valore)
         return 0;
     *valore = strtod(testo, NULL);
     return 1;
+}
+
+/* The number format that shows this many decimals, made the first time it is asked for. */
+static lxw_format* Formato(lxw_workbook* cartella, lxw_format** formati, int decimali)
+{
+    if (decimali > 30)
+        decimali = 30;
+    if (formati[decimali] == NULL) {
+        char schema[40] = "0";
+        if (decimali > 0) {
+            schema[1] = '.';
+            memset(schema + 2, '0', (size_t)decimali);
+            schema[2 + decimali] = '\0';
+        }
+        formati[decimali] = workbook_add_format(cartella);
+        format_set_num_format(formati[decimali], schema);
+    }
+    return formati[decimali];
 }
 
 int main(int argc, char** argv)
@@ -51,6 +74,7 @@ int main(int argc, char** argv)
     lxw_worksheet* foglio = workbook_add_worksheet(cartella, "Tabella");
     lxw_format* grassetto = workbook_add_format(cartella);
     format_set_bold(grassetto);
+    lxw_format* formati[31] = {NULL};
     size_t capienza = 1 << 20;
     char* riga = malloc(capienza);
     ssize_t n;
@@ -64,10 +88,11 @@ int main(int argc, char** argv)
             if (tab)
                 *tab = '\0';
             double valore;
+            int decimali;
             if (r == 0)
                 worksheet_write_string(foglio, r, c, cella, grassetto);
-            else if (Numero(cella, separatore, &valore))
-                worksheet_write_number(foglio, r, c, valore, NULL);
+            else if (Numero(cella, separatore, &valore, &decimali))
+                worksheet_write_number(foglio, r, c, valore, Formato(cartella, formati, decimali));
             else if (*cella)
                 worksheet_write_string(foglio, r, c, cella, NULL);
             if (!tab)
