@@ -84,6 +84,26 @@ TEST(ImportaLista, TempiDiUnRunNelleTabelleDiUnFileRsz)
     EXPECT_EQ(punto.tabella.cella(2, 0), "56.12");
 }
 
+// Rows of every length from a few bytes to well beyond two 64-byte stretches, a "." in the name
+// that comes before the figures: the cells are cut and given the separator wherever their ";" and
+// "." fall.
+TEST(ImportaLista, RigheLungheTagliateComeCorte)
+{
+    std::string righe;
+    for (int k = 0; k < 150; ++k)
+        righe += "1;0-900;" + std::to_string(100 + k) + ";" + std::string(static_cast<std::size_t>(k), 'x') +
+                 ".;" + std::to_string(k) + ";" + std::to_string(k) + ".25;" + std::to_string(k) + ".5\n";
+    const Griglie g = Leggi(ConAggregati(kTestaTempi + kColonneTempi + righe), TipoFile::Archi);
+    ASSERT_EQ(g.tabella.numeroRighe(), 1);
+    ASSERT_EQ(g.tabella.numeroColonne(), 1 + 4 * 150);
+    const Riga riga = RigaDi(g.tabella, 0);
+    for (std::size_t k = 0; k < 150; ++k) {
+        const std::string n = std::to_string(k);
+        EXPECT_EQ(Riga(riga.begin() + 1 + 4 * k, riga.begin() + 5 + 4 * k),
+                  (Riga{std::to_string(100 + k), n + ",25", n, n + ",5"}));
+    }
+}
+
 TEST(ImportaLista, PiuRunNelleTabelleDiPiuFileConLaMediaArmonica)
 {
     const Griglie g = Leggi(kVelocita, TipoFile::Velocita);

@@ -5,6 +5,7 @@
 
 #include "modello/FigurePesate.h"
 #include "testo/Errore.h"
+#include "testo/ListaCampi.h"
 #include "testo/Numeri.h"
 #include "testo/Testo.h"
 
@@ -382,7 +383,20 @@ RunTagliato TagliaRun(const Dati& d, int r)
         fine += riga.size();
         const std::size_t primaCella = t.inizi.size();
         t.inizi.push_back(static_cast<std::uint32_t>(inizio));
-        for (std::size_t i = inizio; i < fine; ++i) {
+        // The ";" and "." of the row found 64 bytes at a time (quotes play no part here), while the
+        // text holds 64 bytes from there; the bytes past the row are left out of the masks.
+        std::size_t i = inizio;
+        MaschereCampi m;
+        for (; i < fine && i + 64 <= byte && MaschereDiCampi(testo + i, ';', m); i += 64) {
+            const std::uint64_t dentro =
+                fine - i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (fine - i)) - 1;
+            for (std::uint64_t punti = m.punti & dentro; punti != 0; punti &= punti - 1)
+                testo[i + static_cast<std::size_t>(__builtin_ctzll(punti))] = d.separatore;
+            for (std::uint64_t fini = m.delimitatori & dentro; fini != 0; fini &= fini - 1)
+                t.inizi.push_back(
+                    static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(fini)) + 1));
+        }
+        for (; i < fine; ++i) {
             const char c = testo[i];
             if (c == ';')
                 t.inizi.push_back(static_cast<std::uint32_t>(i + 1));
