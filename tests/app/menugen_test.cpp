@@ -906,6 +906,9 @@ TEST_F(MenuGEN, UnLavoroLungoAnnullatoLasciaGriglieEFileComErano)
         EXPECT_TRUE(finta.box.empty());
         ASSERT_EQ(finta.lavori, std::vector<std::string>{"Importazione in corso..."});
         EXPECT_GE(finta.avanzamenti[0], a);
+        if (a < 1.0) { // stopped on the way, not run to its end
+            EXPECT_LT(finta.avanzamenti[0], 1.0);
+        }
         EXPECT_EQ(Istantanea(finestra.tabella()), tabellaPrima);
         EXPECT_EQ(Istantanea(finestra.riepilogo()), riepilogoPrima);
     }
