@@ -192,7 +192,7 @@ namespace {
 
 // The places of rows prima..fine-1 of a column's arrays fetched ahead of their reading: each
 // column's lie elsewhere in memory, in runs too short for the processor to foresee.
-template <typename T> void Prendi(const std::vector<T>& posti, int prima, int fine)
+template <typename T, typename A> void Prendi(const std::vector<T, A>& posti, int prima, int fine)
 {
     const int righe = std::min(fine, static_cast<int>(posti.size()));
     for (int r = std::max(prima, 0); r < righe; r += static_cast<int>(64 / sizeof(T)))
@@ -227,7 +227,8 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
 {
     // Each column's places are read down the rows, a few dozen columns side by side. A text that
     // lies in the shared block the column's previous text lay in (a pooled table's column has one
-    // per run, row after row) is found from its place alone.
+    // per run, row after row), or in its own texts as the previous one did, is found from its place
+    // alone.
     struct Lettore
     {
         const Colonna* colonna;
@@ -253,13 +254,19 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
                     const Colonna& c = *l.colonna;
                     const std::uint32_t inizio = c.inizi[static_cast<std::size_t>(r)];
                     const std::uint8_t n = c.lunghezze[static_cast<std::size_t>(r)];
-                    if (inizio - l.base >= l.ampiezza && !(inizio & Colonna::kPropria)) {
-                        std::size_t b = c.basi.size() - 1;
-                        while (c.basi[b] > inizio)
-                            --b;
-                        l.blocco = c.blocchi[b].dati.get();
-                        l.base = c.basi[b];
-                        l.ampiezza = static_cast<std::uint32_t>(c.blocchi[b].dimensione);
+                    if (inizio - l.base >= l.ampiezza) {
+                        if (inizio & Colonna::kPropria) { // the column's own texts: one more block
+                            l.blocco = c.propri.data();
+                            l.base = Colonna::kPropria;
+                            l.ampiezza = static_cast<std::uint32_t>(c.propri.size());
+                        } else {
+                            std::size_t b = c.basi.size() - 1;
+                            while (c.basi[b] > inizio)
+                                --b;
+                            l.blocco = c.blocchi[b].dati.get();
+                            l.base = c.basi[b];
+                            l.ampiezza = static_cast<std::uint32_t>(c.blocchi[b].dimensione);
+                        }
                     }
                     testo = inizio - l.base < l.ampiezza && n != Colonna::kLunga
                                 ? std::string_view(l.blocco + (inizio - l.base), n)
@@ -466,12 +473,15 @@ void Griglia::Colonna::accodaColonna(int prima, const Colonna& altra)
             contaRiga(inizio, altra.uguale.size());
         return;
     }
-    // Where altra's blocks start here; a block that does not fit has its rows copied.
-    std::vector<std::uint32_t> basiQui;
+    // Where altra's blocks start here; a block that does not fit has its rows copied. A run's
+    // column has one block: its places kept here without asking memory of the system.
+    std::uint32_t poche[4];
+    std::vector<std::uint32_t> molte(altra.blocchi.size() > std::size(poche) ? altra.blocchi.size() : 0);
+    std::uint32_t* const basiQui = molte.empty() ? poche : molte.data();
     std::size_t daCopiare = altra.propri.size();
     for (std::size_t k = 0; k < altra.blocchi.size(); ++k) {
-        basiQui.push_back(baseDi(altra.blocchi[k]));
-        if (basiQui.back() == kPropria)
+        basiQui[k] = baseDi(altra.blocchi[k]);
+        if (basiQui[k] == kPropria)
             daCopiare += altra.blocchi[k].dimensione;
     }
     controllaSpazio(daCopiare);
@@ -514,16 +524,32 @@ void Griglia::Colonna::accodaColonna(int prima, const Colonna& altra)
 void Griglia::riservaRighe(int righe)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(righe, 0));
-    for (Colonna& colonna : colonne_) {
-        if (colonna.righeUguali > 0)
-            continue;
-        colonna.lunghezze.reserve(n);
-        colonna.inizi.reserve(n);
-        if (colonna.righe() > 0 && !colonna.propri.empty()) // a quarter more per row: texts may grow
-            colonna.propri.reserve(std::min<std::size_t>(
-                5 * n * colonna.propri.size() / static_cast<std::size_t>(colonna.righe()) / 4 + 16,
-                Colonna::kMassimo));
+    // The columns shared among the processors: a table of thousands of columns asks the system for
+    // memory thousands of times, and a pooled one copies each column's first run too.
+    const long long celle = static_cast<long long>(colonne_.size()) * (righe_ + 64);
+    PerIntervalli(static_cast<long long>(colonne_.size()), celle, [&](long long prima, long long dopo) {
+        for (long long c = prima; c < dopo; ++c)
+            colonne_[static_cast<std::size_t>(c)].riserva(n);
+    });
+}
+
+void Griglia::Colonna::riserva(std::size_t n)
+{
+    if (righeUguali > 0)
+        return;
+    lunghezze.reserve(n);
+    inizi.reserve(n);
+    // As many blocks again for each time the rows there (a pooled table's runs bring one each), up
+    // to a few hundred: beyond, the blocks grow as they come.
+    if (righe() > 0 && !blocchi.empty()) {
+        const std::size_t volte = std::min<std::size_t>(
+            (n + static_cast<std::size_t>(righe()) - 1) / static_cast<std::size_t>(righe()), 256);
+        blocchi.reserve(volte * blocchi.size());
+        basi.reserve(volte * basi.size());
     }
+    if (righe() > 0 && !propri.empty()) // a quarter more per row: texts may grow
+        propri.reserve(std::min<std::size_t>(
+            5 * n * propri.size() / static_cast<std::size_t>(righe()) / 4 + 16, kMassimo));
 }
 
 void PreparaGriglia(Griglia& griglia, int righe, int colonne, bool solaLettura)

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace marvento {
@@ -20,6 +21,23 @@ struct TestoCondiviso
 {
     std::shared_ptr<const char> dati;
     std::size_t dimensione = 0;
+};
+
+// An allocator whose resize leaves the new places as they are: a grid's places are written right
+// after they are made, and zeroing them first would be a second pass over their memory.
+template <typename T> struct SenzaAzzerare : std::allocator<T>
+{
+    template <typename U> struct rebind
+    {
+        using other = SenzaAzzerare<U>;
+    };
+    SenzaAzzerare() = default;
+    template <typename U> SenzaAzzerare(const SenzaAzzerare<U>&) noexcept {}
+    template <typename U> void construct(U* posto) noexcept { ::new (static_cast<void*>(posto)) U; }
+    template <typename U, typename... Valori> void construct(U* posto, Valori&&... valori)
+    {
+        ::new (static_cast<void*>(posto)) U(std::forward<Valori>(valori)...);
+    }
 };
 
 class Griglia
@@ -117,10 +135,12 @@ class Griglia
         // have the starts basi[k] to basi[k] + its size.
         std::vector<TestoCondiviso> blocchi;
         std::vector<std::uint32_t> basi;
-        std::string propri;                            // the column's own texts
-        std::size_t sprecati = 0;                      // bytes of propri that no row shows any more
-        std::vector<std::uint32_t> inizi;              // per row written: where its text starts
-        std::vector<std::uint8_t> lunghezze;           // per row written: its length, or kLunga
+        std::string propri;       // the column's own texts
+        std::size_t sprecati = 0; // bytes of propri that no row shows any more
+        std::vector<std::uint32_t, SenzaAzzerare<std::uint32_t>>
+            inizi; // per row written: where its text starts
+        std::vector<std::uint8_t, SenzaAzzerare<std::uint8_t>>
+            lunghezze;                                 // per row written: its length, or kLunga
         std::unordered_map<int, std::uint32_t> lunghe; // the lengths of the rows of kLunga
         // When above 0, rows 0..righeUguali-1 all hold uguale (not empty) and the rows are empty:
         // a column of one text (the section numbers of a travel-time table, a third of its cells)
@@ -167,6 +187,8 @@ class Griglia
         // The rows of altra after the first `prima` rows, those not written read as empty.
         void accodaColonna(int prima, const Colonna& altra);
         void tronca(int righe);
+        // Room for n rows, and for blocks and texts in proportion to those of the rows there.
+        void riserva(std::size_t n);
         // propri rewritten with only the texts that rows show.
         void compatta();
     };
