@@ -203,12 +203,14 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
     Griglie insieme;
     std::vector<Run> run;
     const std::size_t aOgniGiro = static_cast<std::size_t>(ProcessoriDisponibili());
+    // Each processor's last run, kept until the processor frees it before reading its next one.
+    std::vector<Griglie> letti(std::min(aOgniGiro, nomi.size()));
     for (std::size_t primo = 0; primo < nomi.size(); primo += aOgniGiro) {
         const std::size_t quanti = std::min(aOgniGiro, nomi.size() - primo);
-        std::vector<Griglie> letti(quanti);
         std::vector<std::exception_ptr> errori(quanti);
         InParallelo(static_cast<int>(quanti), [&](int parte) {
             const std::size_t i = static_cast<std::size_t>(parte);
+            letti[i] = Griglie();
             try {
                 // Each run is an equal part of the progress of the import.
                 const double n = static_cast<double>(nomi.size());
@@ -242,7 +244,6 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
                     insieme.tabella.accodaRighe(uno.tabella);
             }
             run.push_back(Tieni(nomi[primo + i], uno, righeTabella));
-            uno = Griglie();
         }
     }
     if (!opzioni.soloRiepiloghi)

@@ -36,8 +36,8 @@ long Processo()
 
 // The helper threads, started on the first fork-join and kept for the life of the program: a
 // large import makes hundreds of fork-joins, and starting a thread for each cost more than its
-// part of a small job. One fork-join uses them at a time; a fork-join begun meanwhile (one inside
-// a part, or from another thread) starts threads of its own, as before the helpers.
+// part of a small job. One fork-join uses them at a time; a fork-join begun meanwhile from another
+// thread starts threads of its own (one begun inside a part runs on that part's thread).
 class Aiutanti
 {
   public:
@@ -119,6 +119,12 @@ class Aiutanti
     unsigned long long giro_ = 0;
 };
 
+// True on a thread while it runs a part of a fork-join of several parts: the processors have a part
+// each then, and a fork-join begun inside one (a run's reader, the runs being read side by side)
+// runs its parts on that thread, one after the other, instead of starting threads that would only
+// take turns with the others.
+thread_local bool inUnaParte = false;
+
 } // namespace
 
 void InParallelo(int parti, const std::function<void(int parte)>& fai)
@@ -126,7 +132,10 @@ void InParallelo(int parti, const std::function<void(int parte)>& fai)
     std::vector<std::exception_ptr> errori(static_cast<std::size_t>(std::max(parti, 0)));
     // The parts report their progress as part of the caller's, and stop once the user cancels.
     const TrattoAvanzamento::Posto posto = TrattoAvanzamento::corrente();
+    const bool dentro = inUnaParte;
     const std::function<void(int)> esegui = [&](int parte) {
+        const bool prima = inUnaParte;
+        inUnaParte = parti > 1 || dentro;
         try {
             const TrattoAvanzamento tratto(posto);
             ControllaAnnullato();
@@ -134,11 +143,18 @@ void InParallelo(int parti, const std::function<void(int parte)>& fai)
         } catch (...) {
             errori[static_cast<std::size_t>(parte)] = std::current_exception();
         }
+        inUnaParte = prima;
     };
-    if (parti > 1 && Aiutanti::tutti().esegui(parti, esegui)) {
+    const auto lanciaIlPrimo = [&] {
         for (const std::exception_ptr& errore : errori)
             if (errore)
                 std::rethrow_exception(errore);
+    };
+    if (parti > 1 && (dentro || Aiutanti::tutti().esegui(parti, esegui))) {
+        if (dentro)
+            for (int parte = 0; parte < parti; ++parte)
+                esegui(parte);
+        lanciaIlPrimo();
         return;
     }
     // A part whose thread the system cannot start runs here after part 0: a failure to start one
@@ -156,9 +172,7 @@ void InParallelo(int parti, const std::function<void(int parte)>& fai)
         esegui(parte);
     for (std::thread& filo : fili)
         filo.join();
-    for (const std::exception_ptr& errore : errori)
-        if (errore)
-            std::rethrow_exception(errore);
+    lanciaIlPrimo();
 }
 
 void PerIntervalli(long long n, long long celle,
