@@ -354,6 +354,10 @@ void ImportaEScrivi(const OpzioniImportazione& opzioni, TipoFile tipo)
     ConAvanzamento(opzioni.avanzamento && (!opzioni.dettaglio.empty() || !opzioni.riepilogo.empty() ||
                                            !opzioni.cartella.empty()),
                    "salvataggio", [&] { ScriviUscite(opzioni, griglie, tipo); });
+    // The grids stay until the program ends, which gives their memory back at once: freeing a
+    // table of thousands of columns one buffer at a time would only make the tool end later.
+    static Griglie* const tenute = new Griglie();
+    *tenute = std::move(griglie);
 }
 
 namespace {
