@@ -135,12 +135,12 @@ class Griglia
         // have the starts basi[k] to basi[k] + its size.
         std::vector<TestoCondiviso> blocchi;
         std::vector<std::uint32_t> basi;
-        std::string propri;       // the column's own texts
-        std::size_t sprecati = 0; // bytes of propri that no row shows any more
-        std::vector<std::uint32_t, SenzaAzzerare<std::uint32_t>>
-            inizi; // per row written: where its text starts
-        std::vector<std::uint8_t, SenzaAzzerare<std::uint8_t>>
-            lunghezze;                                 // per row written: its length, or kLunga
+        template <typename T> using Posti = std::vector<T, SenzaAzzerare<T>>;
+
+        std::string propri;                            // the column's own texts
+        std::size_t sprecati = 0;                      // bytes of propri that no row shows any more
+        Posti<std::uint32_t> inizi;                    // per row written: where its text starts
+        Posti<std::uint8_t> lunghezze;                 // per row written: its length, or kLunga
         std::unordered_map<int, std::uint32_t> lunghe; // the lengths of the rows of kLunga
         // When above 0, rows 0..righeUguali-1 all hold uguale (not empty) and the rows are empty:
         // a column of one text (the section numbers of a travel-time table, a third of its cells)
