@@ -237,7 +237,7 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
         std::uint32_t base;
         std::uint32_t ampiezza;
     };
-    constexpr int kAffiancate = 32;
+    constexpr int kAffiancate = 64;
     Lettore lettori[kAffiancate];
     for (int c0 = primaColonna; c0 < fineColonna; c0 += kAffiancate) {
         const int quante = std::min(kAffiancate, fineColonna - c0);

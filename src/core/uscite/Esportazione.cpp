@@ -379,14 +379,16 @@ void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
 {
     griglia.intestazione(0); // fails for a grid without columns before any file is touched
     ScriviFile(percorso, [&](std::FILE* file) {
-        // Blocks of about 8 MB of lines: a large grid never has its whole text in memory. At least
+        // Blocks of 1 to 2 MB of lines: a large grid never has its whole text in memory, and a block's
+        // lines stay in the processor's cache while its columns are written in, a few dozen at a
+        // time (8 MB blocks, 32 columns at a time, took up to 8 % longer for a 100 MB file). At least
         // eight blocks per processor, so that progress is seen to move, and at least 32 rows each,
         // each column's places of a block fetched at once: a table of hundreds of thousands of
         // columns (the node results) would otherwise visit every column's memory for a row or two.
         const int righe = griglia.numeroRighe();
         const long long processori = ProcessoriDisponibili();
         const long long perBlocco = std::max<long long>(
-            32, std::min<long long>((8 << 20) / (8 * griglia.numeroColonne()), righe / (8 * processori)));
+            32, std::min<long long>((2 << 20) / (8 * griglia.numeroColonne()), righe / (8 * processori)));
         const long long blocchi = std::max(1LL, (righe + perBlocco - 1) / perBlocco);
         const int parti =
             static_cast<int>(static_cast<long long>(righe) * griglia.numeroColonne() < kCelleInParallelo
