@@ -212,6 +212,13 @@ TEST_F(PiuRun, FileCheNonVannoInsiemeSonoRifiutatiNominandoli)
         {{uno, altreColonne},
          "Il numero di colonne del file " + tra(altreColonne) + " e del file " + tra(uno) +
              " e' diverso (12 invece di 10)"},
+        // The failure of the earlier run, whichever is met first while the runs are read at once.
+        {{uno, unaMisura, manca, uno},
+         "Il numero di misure del file " + tra(unaMisura) + " e del file " + tra(uno) +
+             " e' diverso (1 invece di 2)"},
+        {{uno, manca, unaMisura, uno},
+         "Il file " + tra(manca) + " non si puo' importare: Cannot open file " + tra(manca) +
+             ". No such file or directory."},
         {{}, "Nessun file da importare"},
     };
     for (const auto& caso : casi) {

@@ -10,10 +10,12 @@
 #include "testo/Parallelo.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -202,50 +204,78 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
         return leggi(0);
     Griglie insieme;
     std::vector<Run> run;
-    const std::size_t aOgniGiro = static_cast<std::size_t>(ProcessoriDisponibili());
-    // Each processor's last run, kept until the processor frees it before reading its next one.
-    std::vector<Griglie> letti(std::min(aOgniGiro, nomi.size()));
-    for (std::size_t primo = 0; primo < nomi.size(); primo += aOgniGiro) {
-        const std::size_t quanti = std::min(aOgniGiro, nomi.size() - primo);
-        std::vector<std::exception_ptr> errori(quanti);
-        InParallelo(static_cast<int>(quanti), [&](int parte) {
-            const std::size_t i = static_cast<std::size_t>(parte);
-            letti[i] = Griglie();
+    // Run i's table below the others, or the first run's as the pooled table, with room for all.
+    const auto unisci = [&](std::size_t i, Griglie& uno) {
+        const int righeTabella = uno.tabella.numeroRighe();
+        if (run.empty()) {
+            if (!opzioni.soloRiepiloghi) {
+                insieme.tabella = std::move(uno.tabella);
+                // Room for every run at once, the runs of a scenario being alike: grown run by
+                // run, the columns would be copied over and over and hold up to twice the room.
+                insieme.tabella.riservaRighe(static_cast<int>(std::min<long long>(
+                    static_cast<long long>(righeTabella) * static_cast<long long>(nomi.size()),
+                    std::numeric_limits<int>::max())));
+            }
+            insieme.celleVuoteSenzaVeicoli = uno.celleVuoteSenzaVeicoli;
+        } else {
+            ControllaStruttura(insieme.tabella, run.front().riepilogo.riepilogo, uno, nomi.front(), nomi[i],
+                               tipo, separatore, !opzioni.soloRiepiloghi);
+            if (!opzioni.soloRiepiloghi)
+                insieme.tabella.accodaRighe(uno.tabella);
+        }
+        run.push_back(Tieni(nomi[i], uno, righeTabella));
+    };
+    // Each processor reads the next run that nobody has taken and, at its turn (the runs join the
+    // pooled table in their order), puts it below the others, frees it and takes the next: one
+    // appends while the others read. A run that fails, to be read or joined, fails at its turn, so
+    // that the failure told is the one that reading the runs in order meets first; nobody goes on
+    // after it.
+    std::mutex mutex;
+    std::condition_variable turno;
+    std::size_t daLeggere = 0; // the next run to read
+    std::size_t daUnire = 0;   // the run whose turn it is to join
+    bool fermo = false;
+    const double n = static_cast<double>(nomi.size());
+    const auto lavora = [&](int) {
+        for (;;) {
+            std::unique_lock<std::mutex> chiave(mutex);
+            if (fermo || daLeggere == nomi.size())
+                return;
+            const std::size_t i = daLeggere++;
+            chiave.unlock();
+            Griglie uno;
+            std::exception_ptr errore;
             try {
                 // Each run is an equal part of the progress of the import.
-                const double n = static_cast<double>(nomi.size());
-                const TrattoAvanzamento tratto(static_cast<double>(primo + i) / n,
-                                               static_cast<double>(primo + i + 1) / n);
-                letti[i] = leggi(primo + i);
+                const TrattoAvanzamento tratto(static_cast<double>(i) / n, static_cast<double>(i + 1) / n);
+                uno = leggi(i);
                 Avanza(1, 1);
             } catch (...) {
-                errori[i] = std::current_exception();
+                errore = std::current_exception();
             }
-        });
-        for (std::size_t i = 0; i < quanti; ++i) {
-            if (errori[i])
-                std::rethrow_exception(errori[i]);
-            Griglie& uno = letti[i];
-            const int righeTabella = uno.tabella.numeroRighe();
-            if (run.empty()) {
-                if (!opzioni.soloRiepiloghi) {
-                    insieme.tabella = std::move(uno.tabella);
-                    // Room for every run at once, the runs of a scenario being alike: grown run by
-                    // run, the columns would be copied over and over and hold up to twice the room.
-                    insieme.tabella.riservaRighe(static_cast<int>(std::min<long long>(
-                        static_cast<long long>(righeTabella) * static_cast<long long>(nomi.size()),
-                        std::numeric_limits<int>::max())));
-                }
-                insieme.celleVuoteSenzaVeicoli = uno.celleVuoteSenzaVeicoli;
-            } else {
-                ControllaStruttura(insieme.tabella, run.front().riepilogo.riepilogo, uno, nomi.front(),
-                                   nomi[primo + i], tipo, separatore, !opzioni.soloRiepiloghi);
-                if (!opzioni.soloRiepiloghi)
-                    insieme.tabella.accodaRighe(uno.tabella);
+            chiave.lock();
+            turno.wait(chiave, [&] { return fermo || daUnire == i; });
+            if (fermo)
+                return;
+            chiave.unlock(); // the pooled grids are this run's until it passes the turn on
+            try {
+                if (errore)
+                    std::rethrow_exception(errore);
+                unisci(i, uno);
+            } catch (...) {
+                chiave.lock();
+                fermo = true;
+                turno.notify_all();
+                throw;
             }
-            run.push_back(Tieni(nomi[primo + i], uno, righeTabella));
+            uno = Griglie();
+            chiave.lock();
+            ++daUnire;
+            turno.notify_all();
         }
-    }
+    };
+    InParallelo(static_cast<int>(std::min(nomi.size(), static_cast<std::size_t>(ProcessoriDisponibili()))),
+                lavora);
     if (!opzioni.soloRiepiloghi)
         ColonnaRun(run, etichette, insieme.tabella);
     insieme.righe = RigheUnite(run);
