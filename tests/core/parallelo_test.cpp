@@ -1,5 +1,5 @@
-// The fork-join: every part runs once, a fork-join begun inside a part runs on that part's thread,
-// and the failure of the lowest part is the one thrown.
+// The fork-join: every part runs once, a fork-join begun inside a part while every processor has one
+// runs on that part's thread, and the failure of the lowest part is the one thrown.
 #include "testo/Errore.h"
 #include "testo/Parallelo.h"
 
@@ -15,20 +15,30 @@
 namespace marvento {
 namespace {
 
-TEST(Parallelo, UnLavoroDentroUnaParteCorreSulFiloDiQuellaParte)
+TEST(Parallelo, UnLavoroDentroUnaParteCorreSulFiloDiQuellaParteMentreLeAltreLavorano)
 {
     constexpr int kParti = 2;
     constexpr int kInterne = 3;
     std::mutex mutex;
     std::vector<std::set<std::thread::id>> fili(kParti);
     std::atomic<int> fatte{0};
+    // Every part under way before any begins its inner fork-join, and none ended before they are done.
+    std::atomic<int> partite{0};
+    std::atomic<int> finite{0};
+    const auto aspettaLeAltre = [](std::atomic<int>& arrivate) {
+        ++arrivate;
+        while (arrivate.load() < kParti)
+            std::this_thread::yield();
+    };
     InParallelo(kParti, [&](int parte) {
+        aspettaLeAltre(partite);
         const std::thread::id filo = std::this_thread::get_id();
         InParallelo(kInterne, [&](int) {
             const std::lock_guard<std::mutex> chiuso(mutex);
             fili[static_cast<std::size_t>(parte)].insert(std::this_thread::get_id());
             ++fatte;
         });
+        aspettaLeAltre(finite);
         const std::lock_guard<std::mutex> chiuso(mutex);
         EXPECT_EQ(fili[static_cast<std::size_t>(parte)], std::set<std::thread::id>{filo});
     });

@@ -119,11 +119,13 @@ class Aiutanti
     unsigned long long giro_ = 0;
 };
 
-// True on a thread while it runs a part of a fork-join of several parts: the processors have a part
-// each then, and a fork-join begun inside one (a run's reader, the runs being read side by side)
-// runs its parts on that thread, one after the other, instead of starting threads that would only
-// take turns with the others.
+// True on a thread while it runs a part of a fork-join of several parts, and the number of such
+// parts not yet ended. While every processor has one, a fork-join begun inside a part (a run's reader, the
+// runs being read side by side) runs its parts on that thread, one after the other, instead of
+// starting threads that would only take turns with the others; once a processor is free (the last
+// run read alone), it starts threads of its own again.
 thread_local bool inUnaParte = false;
+std::atomic<int> partiInCorso{0};
 
 } // namespace
 
@@ -132,10 +134,13 @@ void InParallelo(int parti, const std::function<void(int parte)>& fai)
     std::vector<std::exception_ptr> errori(static_cast<std::size_t>(std::max(parti, 0)));
     // The parts report their progress as part of the caller's, and stop once the user cancels.
     const TrattoAvanzamento::Posto posto = TrattoAvanzamento::corrente();
-    const bool dentro = inUnaParte;
+    const bool dentro = inUnaParte && partiInCorso.load() >= ProcessoriDisponibili();
+    const bool diverse = parti > 1 && !dentro;
+    if (diverse)
+        partiInCorso += parti; // each part counted until it ends, from before the first starts
     const std::function<void(int)> esegui = [&](int parte) {
         const bool prima = inUnaParte;
-        inUnaParte = parti > 1 || dentro;
+        inUnaParte = inUnaParte || diverse;
         try {
             const TrattoAvanzamento tratto(posto);
             ControllaAnnullato();
@@ -143,6 +148,8 @@ void InParallelo(int parti, const std::function<void(int parte)>& fai)
         } catch (...) {
             errori[static_cast<std::size_t>(parte)] = std::current_exception();
         }
+        if (diverse)
+            --partiInCorso;
         inUnaParte = prima;
     };
     const auto lanciaIlPrimo = [&] {
