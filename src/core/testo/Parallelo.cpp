@@ -120,10 +120,10 @@ class Aiutanti
 };
 
 // True on a thread while it runs a part of a fork-join of several parts, and the number of such
-// parts not yet ended. While every processor has one, a fork-join begun inside a part (a run's reader, the
-// runs being read side by side) runs its parts on that thread, one after the other, instead of
-// starting threads that would only take turns with the others; once a processor is free (the last
-// run read alone), it starts threads of its own again.
+// parts not yet ended. While every processor has one, a fork-join begun inside a part (a run's
+// reader, the runs being read side by side) runs its parts on that thread, one after the other,
+// instead of starting threads that would only take turns with the others; once a processor is free
+// (the last run read alone), it starts threads of its own again.
 thread_local bool inUnaParte = false;
 std::atomic<int> partiInCorso{0};
 

@@ -15,7 +15,8 @@ namespace marvento {
 int ProcessoriDisponibili();
 
 // Calls fai(0) .. fai(parti - 1) at once, part 0 on the calling thread, and returns once all have
-// returned. When parts fail, the failure of the lowest part is thrown (the parts follow the order
+// returned. Called inside a part of another fork-join while every processor has a part, it calls
+// them one after the other on the calling thread. When parts fail, the failure of the lowest part is thrown (the parts follow the order
 // of the file, so that is the failure that the work done in order would meet first).
 void InParallelo(int parti, const std::function<void(int parte)>& fai);
 
