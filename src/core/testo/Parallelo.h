@@ -16,8 +16,9 @@ int ProcessoriDisponibili();
 
 // Calls fai(0) .. fai(parti - 1) at once, part 0 on the calling thread, and returns once all have
 // returned. Called inside a part of another fork-join while every processor has a part, it calls
-// them one after the other on the calling thread. When parts fail, the failure of the lowest part is thrown (the parts follow the order
-// of the file, so that is the failure that the work done in order would meet first).
+// them one after the other on the calling thread. When parts fail, the failure of the lowest part is
+// thrown (the parts follow the order of the file, so that is the failure that the work done in
+// order would meet first).
 void InParallelo(int parti, const std::function<void(int parte)>& fai);
 
 // The size of a job, in cells, below which it runs on the calling thread alone: starting a thread
