@@ -245,11 +245,13 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
             chiave.unlock();
             Griglie uno;
             std::exception_ptr errore;
+            // Each run is an equal part of the progress of the import; its end is told once it has
+            // joined, in the runs' order, so that the last report is the end of the last run.
+            const double inizio = static_cast<double>(i) / n;
+            const double fine = static_cast<double>(i + 1) / n;
             try {
-                // Each run is an equal part of the progress of the import.
-                const TrattoAvanzamento tratto(static_cast<double>(i) / n, static_cast<double>(i + 1) / n);
+                const TrattoAvanzamento lettura(inizio, fine);
                 uno = leggi(i);
-                Avanza(1, 1);
             } catch (...) {
                 errore = std::current_exception();
             }
@@ -262,6 +264,8 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
                 if (errore)
                     std::rethrow_exception(errore);
                 unisci(i, uno);
+                const TrattoAvanzamento unito(inizio, fine);
+                Avanza(1, 1);
             } catch (...) {
                 chiave.lock();
                 fermo = true;
