@@ -82,6 +82,17 @@ TEST(ImportaLista, TempiDiUnRunNelleTabelleDiUnFileRsz)
     const Griglie punto = Leggi(kTempi, TipoFile::Archi, '.');
     EXPECT_EQ(RigaDi(punto.riepilogo, 0), (Riga{"1017", "1487.74", "59.329", "51", "", ""}));
     EXPECT_EQ(punto.tabella.cella(2, 0), "56.12");
+
+    // An import writes the separator into its own copy of the lines, where its cells lie: the
+    // caller's lines keep the list's "." and read again alike.
+    const ListaRighe righe = DecodificaRighe(kTempi);
+    const Formato& formato = FormatoDellaLista(righe, TipoFile::Archi);
+    for (int volta = 0; volta < 2; ++volta)
+        EXPECT_EQ(formato.leggi(righe, ',', {}).tabella.cella(2, 1), "61,40");
+    bool conPunto = false;
+    for (int r = 0; r < righe.conteggio(); ++r)
+        conPunto = conPunto || righe.riga(r).find("61.40") != std::string_view::npos;
+    EXPECT_TRUE(conPunto);
 }
 
 // Rows of every length from a few bytes to well beyond two 64-byte stretches, a "." in the name

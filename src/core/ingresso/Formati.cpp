@@ -8,6 +8,7 @@
 #include "lettori/RisultatiNodi.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace marvento {
 
@@ -21,12 +22,12 @@ constexpr const char* kSeparatoriCartella = "/";
 
 Griglie ListaVelocita(ListaRighe righe, char separatore, const OpzioniRun& opzioni)
 {
-    return ImportaLista(righe, TipoFile::Velocita, separatore, opzioni);
+    return ImportaLista(std::move(righe), TipoFile::Velocita, separatore, opzioni);
 }
 
 Griglie ListaArchi(ListaRighe righe, char separatore, const OpzioniRun& opzioni)
 {
-    return ImportaLista(righe, TipoFile::Archi, separatore, opzioni);
+    return ImportaLista(std::move(righe), TipoFile::Archi, separatore, opzioni);
 }
 
 // A reader that only reads its lines, in the table's shape.

@@ -118,6 +118,10 @@ struct ListaRisultati::Dati
 {
     std::unique_ptr<ScansioneLista> scansione; // the header's columns, the runs and intervals as met
     const ListaRighe* righe = nullptr;
+    // The list's text, where the runs' grids show their cells: each run rewrites its own rows' "." with
+    // the separator there.
+    std::shared_ptr<char> testo;
+    std::size_t dimensione = 0;
     const Tabella* tabella = nullptr;
     char separatore = ',';
     int campi = 0; // cells of a row, as many as the header's columns
@@ -337,24 +341,49 @@ IntestazioneLista LeggiIntestazioneLista(const ListaRighe& righe)
 
 namespace {
 
-// A run's rows cut, measurement after measurement, each in the order of its intervals: their texts back to
-// back with the run's separator for ".", and where each cell begins.
+// A run's rows, measurement after measurement, each in the order of its intervals: where each row's
+// line starts in the list's text and where each of its cells begins in the line. The cells stay in
+// the list's text, as the run's grids show them.
 struct RunTagliato
 {
-    std::string testo;
-    std::vector<std::uint32_t> inizi; // per row: the start of each cell, then the row's end + 1
+    const char* testo = nullptr;
+    std::vector<std::size_t> righe;   // per row: where its line starts
+    std::vector<std::uint32_t> inizi; // per row: the start of each cell in its line, then the line's end + 1
     int campi = 0;
 
     std::string_view cella(std::size_t riga, int campo) const
     {
         const std::size_t k = riga * static_cast<std::size_t>(campi + 1) + static_cast<std::size_t>(campo);
-        return std::string_view(testo).substr(inizi[k], inizi[k + 1] - 1 - inizi[k]);
+        return std::string_view(testo + righe[riga] + inizi[k], inizi[k + 1] - 1 - inizi[k]);
+    }
+    // The line's length.
+    std::size_t lunghezza(std::size_t riga) const
+    {
+        return inizi[(riga + 1) * static_cast<std::size_t>(campi + 1) - 1] - 1;
     }
 };
+
+// Hands the masks of the n bytes of a row (MaschereDiCampi, ";" the delimiter) to fai(i, masks) 64
+// bytes at a time, the bits of bytes past the row cleared, while the text holds 64 bytes from there
+// (resto: the bytes from the row's start to the text's end); returns where the bytes that are left,
+// to be looked at one by one, begin.
+template <typename Fai> std::size_t PerMaschere(const char* riga, std::size_t n, std::size_t resto, Fai fai)
+{
+    std::size_t i = 0;
+    MaschereCampi m;
+    for (; i < n && i + 64 <= resto && MaschereDiCampi(riga + i, ';', m); i += 64) {
+        const std::uint64_t dentro = n - i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - i)) - 1;
+        m.delimitatori &= dentro;
+        m.punti &= dentro;
+        fai(i, m);
+    }
+    return i;
+}
 
 RunTagliato TagliaRun(const Dati& d, int r)
 {
     RunTagliato t;
+    t.testo = d.testo.get();
     t.campi = d.campi;
     const std::size_t righe = d.intervalli.size() * d.misure.size();
     const std::size_t primo = static_cast<std::size_t>(d.posto(r, 0, 0));
@@ -363,53 +392,53 @@ RunTagliato TagliaRun(const Dati& d, int r)
     // Row k of the cut run is interval k % I of measurement k / I: a block's cells then lie together,
     // as the table and the figures take them.
     auto linea = [&](std::size_t k) { return d.indice[primo + (k % I) * M + k / I]; };
-    std::size_t byte = 0;
-    for (std::size_t k = 0; k < righe; ++k)
-        byte += d.righe->riga(linea(k)).size() + 1;
-    if (byte > std::numeric_limits<std::uint32_t>::max())
-        throw Errore("Il run " + d.run[static_cast<std::size_t>(r)] + " della lista e' troppo grande (" +
-                     std::to_string(byte) + " byte, al massimo 4 GB)");
-    // The text is sized once and written through a pointer: appending it a character at a time
-    // was most of the time of a run.
-    t.testo.resize(byte);
+    t.righe.resize(righe);
     t.inizi.reserve(righe * static_cast<std::size_t>(d.campi + 1));
-    char* const testo = t.testo.data();
-    std::size_t fine = 0;
     for (std::size_t k = 0; k < righe; ++k) {
         const std::string_view riga = d.righe->riga(linea(k));
-        const std::size_t inizio = fine;
-        if (!riga.empty())
-            std::memcpy(testo + inizio, riga.data(), riga.size());
-        fine += riga.size();
+        const std::size_t inizio = d.righe->inizioRiga(linea(k));
+        const std::size_t fine = riga.size();
+        if (fine >= std::numeric_limits<std::uint32_t>::max())
+            throw Errore("La riga " + Riga(linea(k)) + " della lista e' troppo lunga (" +
+                         std::to_string(fine) + " byte, al massimo 4 GB)");
+        t.righe[k] = inizio;
         const std::size_t primaCella = t.inizi.size();
-        t.inizi.push_back(static_cast<std::uint32_t>(inizio));
-        // The ";" and "." of the row found 64 bytes at a time (quotes play no part here), while the
-        // text holds 64 bytes from there; the bytes past the row are left out of the masks.
-        std::size_t i = inizio;
-        MaschereCampi m;
-        for (; i < fine && i + 64 <= byte && MaschereDiCampi(testo + i, ';', m); i += 64) {
-            const std::uint64_t dentro =
-                fine - i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (fine - i)) - 1;
-            for (std::uint64_t punti = m.punti & dentro; punti != 0; punti &= punti - 1)
-                testo[i + static_cast<std::size_t>(__builtin_ctzll(punti))] = d.separatore;
-            for (std::uint64_t fini = m.delimitatori & dentro; fini != 0; fini &= fini - 1)
-                t.inizi.push_back(
-                    static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(fini)) + 1));
-        }
-        for (; i < fine; ++i) {
-            const char c = testo[i];
-            if (c == ';')
+        t.inizi.push_back(0);
+        // The ";" of the row (quotes play no part here).
+        std::size_t i =
+            PerMaschere(riga.data(), fine, d.dimensione - inizio, [&](std::size_t j, MaschereCampi& m) {
+                for (; m.delimitatori != 0; m.delimitatori &= m.delimitatori - 1)
+                    t.inizi.push_back(static_cast<std::uint32_t>(
+                        j + static_cast<std::size_t>(__builtin_ctzll(m.delimitatori)) + 1));
+            });
+        for (; i < fine; ++i)
+            if (riga[i] == ';')
                 t.inizi.push_back(static_cast<std::uint32_t>(i + 1));
-            else if (c == '.')
-                testo[i] = d.separatore;
-        }
         const long long celle = static_cast<long long>(t.inizi.size() - primaCella);
         if (celle != d.campi)
             d.scansione->erroreCelle(linea(k), celle);
         t.inizi.push_back(static_cast<std::uint32_t>(fine + 1));
-        testo[fine++] = '\n';
     }
     return t;
+}
+
+// The run's rows with the run's separator for ".", where its grids show them: once their figures
+// are read, so that a message still quotes a cell as the list writes it.
+void ScriviSeparatore(const Dati& d, const RunTagliato& t)
+{
+    if (d.separatore == '.')
+        return;
+    for (std::size_t k = 0; k < t.righe.size(); ++k) {
+        char* const riga = d.testo.get() + t.righe[k];
+        const std::size_t n = t.lunghezza(k);
+        std::size_t i = PerMaschere(riga, n, d.dimensione - t.righe[k], [&](std::size_t j, MaschereCampi& m) {
+            for (; m.punti != 0; m.punti &= m.punti - 1)
+                riga[j + static_cast<std::size_t>(__builtin_ctzll(m.punti))] = d.separatore;
+        });
+        for (; i < n; ++i)
+            if (riga[i] == '.')
+                riga[i] = d.separatore;
+    }
 }
 
 // The detail table: per measurement a block of its number and its columns, the interval's start
@@ -429,7 +458,7 @@ void RiempiTabella(const Dati& d, const RunTagliato& t, Griglia& tabella)
         tabella.impostaLarghezza(c, 60);
         for (int i = 0; i < I; ++i)
             testi[static_cast<std::size_t>(i)] = testo(static_cast<std::size_t>(i));
-        tabella.impostaCelle(c++, 0, testi);
+        tabella.impostaCelle(c++, 0, {d.testo, d.dimensione}, testi);
     };
     if (!velocita)
         colonna("Intervallo [s]", [&](std::size_t i) { return std::string_view(d.intervalli[i].a); });
@@ -468,11 +497,18 @@ void Figure(const Dati& d, const RunTagliato& t, int r, std::size_t m, FigurePes
         return Errore("Alla riga " + Riga(riga) + " il valore di " + d.nome(campo) + " " +
                       CellaPerMessaggio(CellaDellaLista(d, riga, campo)) + " " + perche);
     };
+    std::string copia;
     auto valore = [&](std::size_t i, int campo) {
         double v = 0;
-        const std::string_view testo = t.cella(m * I + i, campo);
+        std::string_view testo = t.cella(m * I + i, campo);
         if (testo.empty())
             throw errore(i, campo, "e' vuoto, mentre l'intervallo ha veicoli");
+        // Read as the run's grids will show it: the list's text has its "." until the figures are read.
+        if (d.separatore != '.' && testo.find('.') != std::string_view::npos) {
+            copia.assign(testo);
+            std::replace(copia.begin(), copia.end(), '.', d.separatore);
+            testo = copia;
+        }
         if (!ProvaDecimale(testo, d.separatore, v))
             throw errore(i, campo, "non e' un numero");
         return v;
@@ -545,10 +581,12 @@ void RiempiRiepilogo(const Dati& d, const RunTagliato& t, int r, Griglie& grigli
 
 } // namespace
 
-ListaRisultati::ListaRisultati(const ListaRighe& righe, TipoFile tipo, char separatore)
+ListaRisultati::ListaRisultati(ListaRighe& righe, TipoFile tipo, char separatore)
 {
     auto nuovi = std::make_unique<Dati>();
     Dati& d = *nuovi;
+    d.testo = righe.testoCondiviso();
+    d.dimensione = righe.dimensioneTesto();
     d.righe = &righe;
     d.separatore = separatore;
     const IntestazioneLista intestazione = CercaIntestazioneLista(righe);
@@ -590,13 +628,14 @@ Griglie ListaRisultati::run(int run) const
 {
     const RunTagliato tagliato = TagliaRun(*dati_, run);
     Griglie griglie;
-    RiempiTabella(*dati_, tagliato, griglie.tabella);
     RiempiRiepilogo(*dati_, tagliato, run, griglie);
+    ScriviSeparatore(*dati_, tagliato);
+    RiempiTabella(*dati_, tagliato, griglie.tabella);
     griglie.celleVuoteSenzaVeicoli = true;
     return griglie;
 }
 
-Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni)
+Griglie ImportaLista(ListaRighe righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni)
 {
     const ListaRisultati lista(righe, tipo, separatore);
     std::vector<std::string> nomi;

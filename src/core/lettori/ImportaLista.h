@@ -26,8 +26,9 @@ IntestazioneLista LeggiIntestazioneLista(const ListaRighe& righe);
 // laid out by ListaRisultati, then pooled by UnisciRun; the "Run" column holds the list's run
 // numbers). A list of the simulator's AVG rows only is read from them as one run, and
 // Griglie::nota says so (kNotaSoloMedie). Fails with ListaRisultati's messages; the messages of a run
-// name it as "run N".
-Griglie ImportaLista(const ListaRighe& righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni = {});
+// name it as "run N". The grids show their cells where they lie in the list's text, with the separator
+// for "." written there.
+Griglie ImportaLista(ListaRighe righe, TipoFile tipo, char separatore, const OpzioniRun& opzioni = {});
 
 // A list refused as too large: no network has a million columns, and 200 million cells are some
 // gigabytes of grid.
@@ -35,7 +36,8 @@ inline constexpr long long kMassimoColonneLista = 1'000'000;
 inline constexpr long long kMassimoCelleLista = 200'000'000;
 
 // A list scanned for its layout: its runs, intervals and measurements, each run laid out as the
-// one-run tables on request. The lines must outlive it.
+// one-run tables on request. The lines must outlive it; a run's grids show its cells in their text,
+// the run's rows rewritten there with the separator for ".".
 class ListaRisultati
 {
   public:
@@ -45,7 +47,7 @@ class ListaRisultati
     // cells than the header, a run, interval or measurement that does not read, a row given twice
     // or missing, no data row, a list that ends before its aggregate rows are complete, a table too
     // large. separatore is the run's decimal separator.
-    ListaRisultati(const ListaRighe& righe, TipoFile tipo, char separatore);
+    ListaRisultati(ListaRighe& righe, TipoFile tipo, char separatore);
     ~ListaRisultati();
     ListaRisultati(const ListaRisultati&) = delete;
     ListaRisultati& operator=(const ListaRisultati&) = delete;
@@ -59,9 +61,9 @@ class ListaRisultati
     bool soloMedie() const;
 
     // The grids of one run, as the .mes or .rsz reader gives them for one file. Safe to call from
-    // several threads at once. Fails with an Italian message naming the line on a number of ours
-    // that does not read (vehicles, speed, travel time, length) and on a mean that is empty while
-    // vehicles were counted.
+    // several threads at once for different runs (each rewrites its own rows). Fails with an Italian message
+    // naming the line on a number of ours that does not read (vehicles, speed, travel time, length) and on a
+    // mean that is empty while vehicles were counted.
     Griglie run(int run) const;
 
     // What the scan found, laid out in ImportaLista.cpp.

@@ -140,6 +140,28 @@ int Aggregato(std::string_view run)
     return -1;
 }
 
+// The last cell of the latest data row before ultima, after the header line prima, that is of the
+// same kind as ultima's (a run's row, or the same aggregate's) and has it filled; empty when none.
+// A kind's columns keep their decimals, so that cell tells how many a whole last cell has.
+std::string_view UltimaPienaPrima(const ListaRighe& righe, int prima, int ultima, int colonnaRun)
+{
+    std::vector<std::string_view> campi;
+    const auto tipo = [&](std::string_view riga) { // every data row has its run's cell: it was scanned
+        Taglia(riga, campi, static_cast<std::size_t>(colonnaRun) + 1);
+        return Aggregato(SenzaMargini(campi[static_cast<std::size_t>(colonnaRun)]));
+    };
+    const int tipoUltima = tipo(righe.riga(ultima));
+    for (int r = ultima - 1; r > prima; --r) {
+        const std::string_view riga = righe.riga(r);
+        if ((!riga.empty() && riga[0] == '*') || Bianca(riga))
+            continue;
+        const std::string_view cella = UltimaCella(riga);
+        if (!cella.empty() && tipo(riga) == tipoUltima)
+            return cella;
+    }
+    return {};
+}
+
 // "AVG", "AVG e MIN", "STDDEV, MIN e MAX".
 std::string Elenco(const std::vector<const char*>& voci)
 {
@@ -250,10 +272,11 @@ bool LeggiIntervallo(std::string_view testo, IntervalloLista& intervallo)
 
 int IdentitaLista::cerca(std::string_view testo)
 {
-    if (ultimo_ >= 0 && testi_[static_cast<std::size_t>(ultimo_)] == testo)
+    if (ultimo_ >= 0 && UgualiBrevi(testi_[static_cast<std::size_t>(ultimo_)], testo))
         return ultimo_;
     const int prossimo = ultimo_ + 1;
-    if (prossimo < static_cast<int>(testi_.size()) && testi_[static_cast<std::size_t>(prossimo)] == testo)
+    if (prossimo < static_cast<int>(testi_.size()) &&
+        UgualiBrevi(testi_[static_cast<std::size_t>(prossimo)], testo))
         return ultimo_ = prossimo;
     const auto trovato = numeri_.find(testo);
     return trovato == numeri_.end() ? -1 : (ultimo_ = trovato->second);
@@ -405,11 +428,7 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
     const std::size_t prime =
         static_cast<std::size_t>(std::max({primeCelle, colonnaRun_ + 1, colonnaIntervallo_ + 1}));
     const std::string_view intestazione = righe_->riga(rigaIntestazione_);
-    // The last data row met and its kind (0 a run's, 1 + the aggregate's); per kind, the last cell of
-    // the latest row before it that has it filled: a kind's columns keep their decimals.
-    int ultima = -1;
-    std::size_t tipoUltima = 0;
-    std::array<std::string_view, 1 + kTipiAggregati> piene{};
+    int ultima = -1;                                   // the last data row met
     std::vector<long long> righeRun;                   // per run, as met
     std::array<long long, kTipiAggregati> aggregati{}; // per kind
     std::vector<int> medie;                            // the AVG rows met before any run's row
@@ -429,11 +448,6 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
         Taglia(riga, campi, prime);
         if (campi.size() < prime)
             erroreCelle(r, static_cast<long long>(std::count(riga.begin(), riga.end(), ';')) + 1);
-        if (ultima >= 0) {
-            const std::string_view cella = UltimaCella(righe_->riga(ultima));
-            if (!cella.empty())
-                piene[tipoUltima] = cella;
-        }
         ultima = r;
         RigaLista dato;
         dato.riga = r;
@@ -441,7 +455,6 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
         dato.celle = &campi;
         const std::string_view testoRun = SenzaMargini(campi[static_cast<std::size_t>(colonnaRun_)]);
         const int aggregato = Aggregato(testoRun);
-        tipoUltima = static_cast<std::size_t>(aggregato + 1);
         if (aggregato >= 0) {
             ++aggregati[static_cast<std::size_t>(aggregato)];
             if (aggregato == 0 && run_.empty())
@@ -467,7 +480,8 @@ void ScansioneLista::scorri(int primeCelle, const std::function<void(const RigaL
         const long long celle = static_cast<long long>(std::count(riga.begin(), riga.end(), ';')) + 1;
         if (celle != colonne())
             erroreCelle(ultima, celle);
-        RifiutaUltimaCellaTagliata(*righe_, ultima, piene[tipoUltima], colonne());
+        RifiutaUltimaCellaTagliata(
+            *righe_, ultima, UltimaPienaPrima(*righe_, rigaIntestazione_, ultima, colonnaRun_), colonne());
     }
     RifiutaAggregatiIncompleti(righeRun, run_, aggregati, ultima);
     if (!run_.empty() || medie.empty())

@@ -2,6 +2,7 @@
 
 #include "testo/Errore.h"
 #include "testo/Parallelo.h"
+#include "testo/Testo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,18 +121,9 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
     const bool comeFinora =
         quanti > 0 && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
                                          : primaRiga == 0 && c.righe() == 0);
-    // Short texts compared byte by byte: a library call per text would cost more than the bytes.
-    const auto uguali = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    };
     bool tuttiUguali = comeFinora && !testi[0].empty();
     for (std::size_t i = 1; tuttiUguali && i < quanti; ++i)
-        tuttiUguali = uguali(testi[i * passo], testi[0]);
+        tuttiUguali = UgualiBrevi(testi[i * passo], testi[0]);
     if (tuttiUguali && quanti <= static_cast<std::size_t>(righe_ - primaRiga)) {
         c.uguale = std::string(testi[0]);
         c.righeUguali += static_cast<int>(quanti);

@@ -26,6 +26,18 @@ inline bool IniziaCon(std::string_view riga, std::string_view prefisso)
            riga.compare(0, prefisso.size(), prefisso) == 0;
 }
 
+// Whether two short texts are the same, compared a byte at a time: the readers compare a cell or two
+// of every line, and a library call per text would cost more than its bytes.
+inline bool UgualiBrevi(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The text without the blanks and tabs at either end.
 inline std::string_view SenzaMargini(std::string_view testo)
 {
