@@ -468,7 +468,9 @@ TEST(Griglia, CellsShownFromSharedBlocksStayViewsAndReadLikeCopies)
             posti.push_back(dati.size());
             dati.append(g.cella(0, r).size() + g.cella(1, r).size() + 2, '?');
         }
-        g.scriviTesti(0, 2, prima, fine, '|', dati.data(), posti.data());
+        std::vector<std::size_t> limiti(posti.begin() + 1, posti.end());
+        limiti.push_back(dati.size());
+        g.scriviTesti(0, 2, prima, fine, '|', dati.data(), posti.data(), limiti.data());
         return dati;
     };
     EXPECT_EQ(righeScritte(0, g.numeroRighe()), "10|abc|2,5||fuori|bc|x|yy|yy|x|");

@@ -215,12 +215,14 @@ inline void CopiaBreve(char* destinazione, const char* sorgente, std::size_t n)
 } // namespace
 
 void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine, char separatore, char* dati,
-                          std::size_t* posti) const
+                          std::size_t* posti, const std::size_t* limiti) const
 {
     // Each column's places are read down the rows, a few dozen columns side by side. A text that
     // lies in the shared block the column's previous text lay in (a pooled table's column has one
     // per run, row after row), or in its own texts as the previous one did, is found from its place
-    // alone.
+    // alone. A short text with kMargine bytes of its block from its start, and as many of its line
+    // left, is copied kMargine bytes at once: the bytes beyond it are its line's, written after it,
+    // and a copy of one size for every length spares the processor a guess at each.
     struct Lettore
     {
         const Colonna* colonna;
@@ -230,6 +232,7 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
         std::uint32_t ampiezza;
     };
     constexpr int kAffiancate = 64;
+    constexpr std::size_t kMargine = 16;
     Lettore lettori[kAffiancate];
     for (int c0 = primaColonna; c0 < fineColonna; c0 += kAffiancate) {
         const int quante = std::min(kAffiancate, fineColonna - c0);
@@ -239,9 +242,11 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
         }
         for (int r = prima; r < fine; ++r) {
             char* punto = dati + posti[r - prima];
+            const char* const fineRiga = dati + limiti[r - prima];
             for (int k = 0; k < quante; ++k) {
                 Lettore& l = lettori[k];
                 std::string_view testo;
+                bool margine = false; // kMargine bytes from the text's start may be read
                 if (r < l.righe) {
                     const Colonna& c = *l.colonna;
                     const std::uint32_t inizio = c.inizi[static_cast<std::size_t>(r)];
@@ -260,13 +265,20 @@ void Griglia::scriviTesti(int primaColonna, int fineColonna, int prima, int fine
                             l.ampiezza = static_cast<std::uint32_t>(c.blocchi[b].dimensione);
                         }
                     }
-                    testo = inizio - l.base < l.ampiezza && n != Colonna::kLunga
-                                ? std::string_view(l.blocco + (inizio - l.base), n)
-                                : c.testo(r);
+                    const std::uint32_t posto = inizio - l.base;
+                    if (posto < l.ampiezza && n != Colonna::kLunga) {
+                        testo = std::string_view(l.blocco + posto, n);
+                        margine = n <= kMargine && l.ampiezza - posto >= kMargine;
+                    } else {
+                        testo = c.testo(r);
+                    }
                 } else if (l.righe == 0) {
                     testo = l.colonna->testo(r); // one text, or none
                 }
-                CopiaBreve(punto, testo.data(), testo.size());
+                if (margine && fineRiga - punto >= static_cast<std::ptrdiff_t>(kMargine))
+                    std::memcpy(punto, testo.data(), kMargine);
+                else
+                    CopiaBreve(punto, testo.data(), testo.size());
                 punto += testo.size();
                 *punto++ = separatore;
             }

@@ -99,10 +99,11 @@ class Griglia
     void aggiungiLunghezze(int prima, int fine, std::size_t* lunghezze) const;
     // Writes the texts of rows prima..fine-1 (within the grid) of columns primaColonna..fineColonna-1
     // as cella gives them, row after row, each followed by separatore: row prima + i's at
-    // dati + posti[i], which moves past them. An export lays its lines out this way, a few thousand
-    // cells at a time, its texts read where they lie.
+    // dati + posti[i], which moves past them. The bytes of row prima + i's line up to dati + limiti[i]
+    // may be overwritten beyond its texts: they are written afterwards. An export lays its lines out
+    // this way, a few thousand cells at a time, its texts read where they lie.
     void scriviTesti(int primaColonna, int fineColonna, int prima, int fine, char separatore, char* dati,
-                     std::size_t* posti) const;
+                     std::size_t* posti, const std::size_t* limiti) const;
     // Fails with "Column index, %d, out of bounds" (tested first) or "Row index, %d, out of bounds",
     // and with "Too much text in one grid column" beyond 2 GB of text of its own in a column; a failed write
     // changes nothing. Writing the rows of a column in order, as an import does, costs the text.

@@ -145,7 +145,10 @@ void AggiungiRighe(const Griglia& griglia, int prima, int fine, bool conIntestaz
         }
         posto[0] = static_cast<std::size_t>(punto - dati);
     }
-    griglia.scriviTesti(0, colonne, prima, fine, '\t', dati, posto.data() + salto);
+    std::vector<std::size_t> limiti(righe, totale); // each line ends where the next begins
+    for (std::size_t i = 0; i + 1 < righe; ++i)
+        limiti[i] = posto[salto + i + 1];
+    griglia.scriviTesti(0, colonne, prima, fine, '\t', dati, posto.data() + salto, limiti.data());
     for (const std::size_t p : posto) { // the last TAB of each line becomes its CR LF
         dati[p - 1] = '\r';
         dati[p] = '\n';
