@@ -127,21 +127,24 @@ TEST(TestoTabulato, WholeFileBytes)
 }
 
 // A grid shaped as a user leaves it (rows appended, cells retyped out of order, long and non-ASCII
-// texts, a column dragged) exports exactly as a plain row-by-row reading of its cells would.
+// texts, a column dragged) exports exactly as a plain row-by-row reading of its cells would: its
+// columns written a group at a time, short texts copied a fixed number of bytes at once, a line's
+// texts never reach into another's.
 TEST(TestoTabulato, MatchesARowByRowReadingOfAnEditedGrid)
 {
     std::mt19937 caso(7);
     const std::string campioni[] = {"",         "12,500",    "Sezione 4",
                                     "\xC3\xA8", "\xCE\xA9x", std::string(300, 'L')};
+    constexpr int kColonne = 150;
     Griglia griglia;
-    PreparaGriglia(griglia, 0, 23, false);
+    PreparaGriglia(griglia, 0, kColonne, false);
     for (int r = 0; r < 150; ++r) {
         griglia.impostaNumeroRighe(r + 1);
-        for (int c = 0; c < 23; ++c)
+        for (int c = 0; c < kColonne; ++c)
             griglia.impostaCella(c, r, campioni[caso() % 6] + std::to_string(r));
     }
     for (int volta = 0; volta < 400; ++volta)
-        griglia.impostaCella(static_cast<int>(caso() % 23), static_cast<int>(caso() % 150),
+        griglia.impostaCella(static_cast<int>(caso() % kColonne), static_cast<int>(caso() % 150),
                              campioni[caso() % 6]);
     griglia.impostaIntestazione(4, "Velocit\xC3\xA0");
     griglia.spostaColonna(4, 17);
