@@ -115,8 +115,39 @@ void EsportaRsz(benchmark::State& stato)
     Esporta(stato, "rsz", static_cast<Importatore>(ImportaArchi));
 }
 
+// The export of a pooled table: ten 10 MB runs of the .mes read into one (run-mes/, which bench/run.sh
+// writes), its detail written; Arg(1) writes a copy of it, its places laid out afresh.
+void EsportaRunMes(benchmark::State& stato)
+{
+    const char* cartella = std::getenv("MARVENTO_BENCH_DATA");
+    std::vector<std::string> percorsi;
+    for (int i = 1; i <= 10; ++i) {
+        char nome[32];
+        std::snprintf(nome, sizeof nome, "/run-mes/scenario_%02d.mes", i);
+        percorsi.push_back(std::string(cartella ? cartella : MARVENTO_BENCH_DATA) + nome);
+    }
+    if (!std::filesystem::exists(percorsi.back())) {
+        stato.SkipWithError(("manca " + percorsi.back() + ": bench/run.sh lo genera").c_str());
+        return;
+    }
+    Griglie griglie = ImportaFile(percorsi, TipoFile::Velocita, ',', OpzioniRun{});
+    if (stato.range(0) == 1) {
+        Griglia copia = griglie.tabella;
+        griglie.tabella = std::move(copia);
+    }
+    const std::string dettaglio = percorsi.front() + ".dettaglio.txt";
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        std::filesystem::remove(dettaglio);
+        stato.ResumeTiming();
+        ScriviTabulato(griglie.tabella, dettaglio);
+    }
+    std::filesystem::remove(dettaglio);
+}
+
 } // namespace
 
+BENCHMARK(EsportaRunMes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportaMes)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportaRsz)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EsportaMes)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -529,20 +529,41 @@ void Griglia::riservaRighe(int righe)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(righe, 0));
     // The columns shared among the processors: a table of thousands of columns asks the system for
-    // memory thousands of times, and a pooled one copies each column's first run too.
+    // memory thousands of times, and a pooled one copies each column's first run too. Each processor
+    // asks for all its columns' new room before it moves any column's places in and frees their old
+    // room: asked for while old room is freed, the new room would fill the holes left, and a pooled
+    // table's columns lie so scattered that the export, reading 64 columns' places side by side,
+    // finds them crowding the same lines of the processor's cache (its export 20 % slower).
     const long long celle = static_cast<long long>(colonne_.size()) * (righe_ + 64);
     PerIntervalli(static_cast<long long>(colonne_.size()), celle, [&](long long prima, long long dopo) {
-        for (long long c = prima; c < dopo; ++c)
-            colonne_[static_cast<std::size_t>(c)].riserva(n);
+        std::vector<Colonna::Posti<std::uint8_t>> lunghezze(static_cast<std::size_t>(dopo - prima));
+        std::vector<Colonna::Posti<std::uint32_t>> inizi(lunghezze.size());
+        for (std::size_t k = 0; k < lunghezze.size(); ++k)
+            if (colonne_[static_cast<std::size_t>(prima) + k].crescera(n)) {
+                lunghezze[k].reserve(n);
+                inizi[k].reserve(n);
+            }
+        for (std::size_t k = 0; k < lunghezze.size(); ++k)
+            colonne_[static_cast<std::size_t>(prima) + k].riserva(n, lunghezze[k], inizi[k]);
     });
 }
 
-void Griglia::Colonna::riserva(std::size_t n)
+bool Griglia::Colonna::crescera(std::size_t n) const
+{
+    return righeUguali == 0 && (lunghezze.capacity() < n || inizi.capacity() < n);
+}
+
+void Griglia::Colonna::riserva(std::size_t n, Posti<std::uint8_t>& nuoveLunghezze,
+                               Posti<std::uint32_t>& nuoviInizi)
 {
     if (righeUguali > 0)
         return;
-    lunghezze.reserve(n);
-    inizi.reserve(n);
+    if (crescera(n)) {
+        nuoveLunghezze.insert(nuoveLunghezze.end(), lunghezze.begin(), lunghezze.end());
+        nuoviInizi.insert(nuoviInizi.end(), inizi.begin(), inizi.end());
+        lunghezze.swap(nuoveLunghezze);
+        inizi.swap(nuoviInizi);
+    }
     // As many blocks again for each time the rows there (a pooled table's runs bring one each), up
     // to a few hundred: beyond, the blocks grow as they come.
     if (righe() > 0 && !blocchi.empty()) {

@@ -188,8 +188,11 @@ class Griglia
         // The rows of altra after the first `prima` rows, those not written read as empty.
         void accodaColonna(int prima, const Colonna& altra);
         void tronca(int righe);
-        // Room for n rows, and for blocks and texts in proportion to those of the rows there.
-        void riserva(std::size_t n);
+        // Whether room for n rows means new room for the places.
+        bool crescera(std::size_t n) const;
+        // Room for n rows, the places moved into the room given (reserved when crescera), and for
+        // blocks and texts in proportion to those of the rows there.
+        void riserva(std::size_t n, Posti<std::uint8_t>& nuoveLunghezze, Posti<std::uint32_t>& nuoviInizi);
         // propri rewritten with only the texts that rows show.
         void compatta();
     };
