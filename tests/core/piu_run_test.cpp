@@ -1,5 +1,6 @@
 #include "analisi/CorreggiTempi.h"
 #include "ingresso/Importazione.h"
+#include "run/UnioneRun.h"
 #include "testo/Errore.h"
 #include "uscite/Diagramma.h"
 #include "uscite/Grafico.h"
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace marvento;
@@ -224,6 +227,50 @@ TEST_F(PiuRun, FileCheNonVannoInsiemeSonoRifiutatiNominandoli)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.messaggio);
         EXPECT_EQ(MessaggioDi(caso.file, caso.tipo), caso.messaggio);
+    }
+}
+
+// Runs read out of their order, the first the slowest: the others wait for it read, and every run
+// joins in its place; the failure told is still the earliest run's, whichever is met first.
+TEST_F(PiuRun, IRunLettiPrimaDelLoroTurnoSiUnisconoAlLoroPosto)
+{
+    const std::vector<std::string> file = {Scrivi("r1.mes", kMes1), Scrivi("r2.mes", kMes2),
+                                           Scrivi("r3.mes", kMes1), Scrivi("r4.mes", kMes2),
+                                           Scrivi("r5.mes", kMes1), Scrivi("r6.mes", kMes2)};
+    const std::vector<std::string> etichette = {"1", "2", "3", "4", "5", "6"};
+    const auto unisci = [&](const std::vector<std::string>& percorsi) {
+        return UnisciRun(
+            percorsi, etichette,
+            [&](std::size_t i) {
+                if (i == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return ImportaFile({percorsi[i]}, TipoFile::Velocita, ',');
+            },
+            TipoFile::Velocita, ',', OpzioniRun{});
+    };
+    const Griglie g = unisci(file);
+    ASSERT_EQ(g.tabella.numeroRighe(), 12);
+    for (int r = 0; r < 12; ++r) {
+        EXPECT_EQ(g.tabella.cella(0, r), etichette[static_cast<std::size_t>(r / 2)]) << r;
+        EXPECT_EQ(
+            g.tabella.cella(4, r),
+            RigaDi(ImportaFile({file[static_cast<std::size_t>(r / 2)]}, TipoFile::Velocita, ',').tabella,
+                   r % 2)[3])
+            << r;
+    }
+    EXPECT_EQ(g.numeroRun, 6);
+
+    std::vector<std::string> guasti = file;
+    guasti[2] = Scrivi("r3.mes", "Misura     1: Sezione(i) di rilievo 1\n\nMisura;da;a;Veicoli;Vel;\n;\n;\n"
+                                 "1;0;300;5;40.0;\n");
+    guasti[4] = (cartella / "manca.mes").string();
+    try {
+        unisci(guasti);
+        ADD_FAILURE() << "read";
+    } catch (const Errore& e) {
+        EXPECT_NE(std::string(e.what()).find("Il numero di misure del file \"" + guasti[2] + "\""),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -10,7 +10,6 @@
 #include "testo/Parallelo.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <iterator>
@@ -225,57 +224,60 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
         }
         run.push_back(Tieni(nomi[i], uno, righeTabella));
     };
-    // Each processor reads the next run that nobody has taken and, at its turn (the runs join the
-    // pooled table in their order), puts it below the others, frees it and takes the next: one
-    // appends while the others read. A run that fails, to be read or joined, fails at its turn, so
-    // that the failure told is the one that reading the runs in order meets first; nobody goes on
-    // after it.
+    // Each processor reads the next run that nobody has taken; the runs join the pooled table in
+    // their order. A run read before its turn is left for the processor whose run is joining, which
+    // joins every run that follows it already read, while the others go on reading: nobody waits
+    // for a turn. A run that fails, to be read or joined, fails at its turn, so that the failure
+    // told is the one that reading the runs in order meets first; nobody goes on after it.
     std::mutex mutex;
-    std::condition_variable turno;
+    std::vector<std::optional<std::pair<Griglie, std::exception_ptr>>> letti(
+        nomi.size());          // awaiting their turn
     std::size_t daLeggere = 0; // the next run to read
     std::size_t daUnire = 0;   // the run whose turn it is to join
+    bool unendo = false;       // a processor is joining runs
     bool fermo = false;
     const double n = static_cast<double>(nomi.size());
     const auto lavora = [&](int) {
-        for (;;) {
-            std::unique_lock<std::mutex> chiave(mutex);
-            if (fermo || daLeggere == nomi.size())
-                return;
+        std::unique_lock<std::mutex> chiave(mutex);
+        while (!fermo && daLeggere < nomi.size()) {
             const std::size_t i = daLeggere++;
             chiave.unlock();
             Griglie uno;
             std::exception_ptr errore;
             // Each run is an equal part of the progress of the import; its end is told once it has
             // joined, in the runs' order, so that the last report is the end of the last run.
-            const double inizio = static_cast<double>(i) / n;
-            const double fine = static_cast<double>(i + 1) / n;
             try {
-                const TrattoAvanzamento lettura(inizio, fine);
+                const TrattoAvanzamento lettura(static_cast<double>(i) / n, static_cast<double>(i + 1) / n);
                 uno = leggi(i);
             } catch (...) {
                 errore = std::current_exception();
             }
             chiave.lock();
-            turno.wait(chiave, [&] { return fermo || daUnire == i; });
-            if (fermo)
-                return;
-            chiave.unlock(); // the pooled grids are this run's until it passes the turn on
-            try {
-                if (errore)
-                    std::rethrow_exception(errore);
-                unisci(i, uno);
-                const TrattoAvanzamento unito(inizio, fine);
-                Avanza(1, 1);
-            } catch (...) {
+            letti[i].emplace(std::move(uno), errore);
+            if (unendo || daUnire != i)
+                continue;
+            unendo = true; // the pooled grids are this processor's until it has joined what it can
+            while (!fermo && daUnire < letti.size() && letti[daUnire]) {
+                const std::size_t j = daUnire;
+                auto [griglie, fallimento] = std::move(*letti[j]);
+                letti[j].reset();
+                chiave.unlock();
+                try {
+                    if (fallimento)
+                        std::rethrow_exception(fallimento);
+                    unisci(j, griglie);
+                    const TrattoAvanzamento unito(static_cast<double>(j) / n, static_cast<double>(j + 1) / n);
+                    Avanza(1, 1);
+                } catch (...) {
+                    chiave.lock();
+                    fermo = true;
+                    throw;
+                }
+                griglie = Griglie();
                 chiave.lock();
-                fermo = true;
-                turno.notify_all();
-                throw;
+                ++daUnire;
             }
-            uno = Griglie();
-            chiave.lock();
-            ++daUnire;
-            turno.notify_all();
+            unendo = false;
         }
     };
     InParallelo(static_cast<int>(std::min(nomi.size(), static_cast<std::size_t>(ProcessoriDisponibili()))),

@@ -12,8 +12,9 @@
 namespace marvento {
 
 // The runs of one scenario in one pair of grids: leggi(i) gives run i's grids (a few runs are read
-// at once, one per processor, and each run's table goes below the first one's as soon as it is
-// read, so that only a few runs are held twice at a time). nomi name the runs in messages,
+// at once, one per processor, and each run's table goes below the others' as soon as it is read
+// and the runs before it have joined, so that only a few runs are held twice at a time; leggi is
+// called from several threads at once). nomi name the runs in messages,
 // etichette in the "Run" column. With several runs:
 // - the detail table is a "Run" column, holding the run's label, followed by the columns of one
 //   run; the rows of every run follow each other in the order of the runs;
