@@ -139,6 +139,10 @@ struct ListaRisultati::Dati
     std::vector<Intervallo> intervalli;
     std::vector<Misura> misure;
     std::vector<int> indice; // the line of each run, interval and measurement, in this order
+    // Per line, whether a row of another run begins within 64 bytes of its end: the runs' rows are
+    // cut and rewritten by the processors at once, and a row's bytes are read 64 at a time only
+    // where no other run's row is rewritten meanwhile.
+    std::vector<bool> vicina;
 
     // The header's identifier of a column, as written.
     const std::string& nome(int colonna) const
@@ -282,6 +286,19 @@ std::vector<RigaDati> RigheDati(int rigaIntestazione, Dati& d)
     return dati;
 }
 
+// Dati::vicina from the data rows in the order of the file.
+void SegnaVicine(const std::vector<RigaDati>& dati, Dati& d)
+{
+    d.vicina.assign(static_cast<std::size_t>(d.righe->conteggio()), false);
+    std::size_t altra = d.dimensione; // where the next row of another run begins
+    for (std::size_t k = dati.size(); k-- > 0;) {
+        if (k + 1 < dati.size() && dati[k + 1].run != dati[k].run)
+            altra = d.righe->inizioRiga(dati[k + 1].riga);
+        const std::size_t fine = d.righe->inizioRiga(dati[k].riga) + d.righe->riga(dati[k].riga).size();
+        d.vicina[static_cast<std::size_t>(dati[k].riga)] = altra < fine + 64;
+    }
+}
+
 // Runs by their numbers, intervals by their start and end (never as text), measurements as met;
 // then the line of every run, interval and measurement, each exactly once.
 void Indicizza(std::vector<RigaDati>& dati, Dati& d)
@@ -348,6 +365,7 @@ struct RunTagliato
 {
     const char* testo = nullptr;
     std::vector<std::size_t> righe;   // per row: where its line starts
+    std::vector<std::size_t> resti;   // per row: how many bytes from there may be read (Dati::vicina)
     std::vector<std::uint32_t> inizi; // per row: the start of each cell in its line, then the line's end + 1
     int campi = 0;
 
@@ -393,6 +411,7 @@ RunTagliato TagliaRun(const Dati& d, int r)
     // as the table and the figures take them.
     auto linea = [&](std::size_t k) { return d.indice[primo + (k % I) * M + k / I]; };
     t.righe.resize(righe);
+    t.resti.resize(righe);
     t.inizi.reserve(righe * static_cast<std::size_t>(d.campi + 1));
     for (std::size_t k = 0; k < righe; ++k) {
         const std::string_view riga = d.righe->riga(linea(k));
@@ -402,15 +421,15 @@ RunTagliato TagliaRun(const Dati& d, int r)
             throw Errore("La riga " + Riga(linea(k)) + " della lista e' troppo lunga (" +
                          std::to_string(fine) + " byte, al massimo 4 GB)");
         t.righe[k] = inizio;
+        t.resti[k] = d.vicina[static_cast<std::size_t>(linea(k))] ? fine : d.dimensione - inizio;
         const std::size_t primaCella = t.inizi.size();
         t.inizi.push_back(0);
         // The ";" of the row (quotes play no part here).
-        std::size_t i =
-            PerMaschere(riga.data(), fine, d.dimensione - inizio, [&](std::size_t j, MaschereCampi& m) {
-                for (; m.delimitatori != 0; m.delimitatori &= m.delimitatori - 1)
-                    t.inizi.push_back(static_cast<std::uint32_t>(
-                        j + static_cast<std::size_t>(__builtin_ctzll(m.delimitatori)) + 1));
-            });
+        std::size_t i = PerMaschere(riga.data(), fine, t.resti[k], [&](std::size_t j, MaschereCampi& m) {
+            for (; m.delimitatori != 0; m.delimitatori &= m.delimitatori - 1)
+                t.inizi.push_back(static_cast<std::uint32_t>(
+                    j + static_cast<std::size_t>(__builtin_ctzll(m.delimitatori)) + 1));
+        });
         for (; i < fine; ++i)
             if (riga[i] == ';')
                 t.inizi.push_back(static_cast<std::uint32_t>(i + 1));
@@ -431,7 +450,7 @@ void ScriviSeparatore(const Dati& d, const RunTagliato& t)
     for (std::size_t k = 0; k < t.righe.size(); ++k) {
         char* const riga = d.testo.get() + t.righe[k];
         const std::size_t n = t.lunghezza(k);
-        std::size_t i = PerMaschere(riga, n, d.dimensione - t.righe[k], [&](std::size_t j, MaschereCampi& m) {
+        std::size_t i = PerMaschere(riga, n, t.resti[k], [&](std::size_t j, MaschereCampi& m) {
             for (; m.punti != 0; m.punti &= m.punti - 1)
                 riga[j + static_cast<std::size_t>(__builtin_ctzll(m.punti))] = d.separatore;
         });
@@ -599,6 +618,7 @@ ListaRisultati::ListaRisultati(ListaRighe& righe, TipoFile tipo, char separatore
     TrovaColonne(intestazione.riga, d);
     std::vector<RigaDati> dati = RigheDati(intestazione.riga, d);
     Indicizza(dati, d);
+    SegnaVicine(dati, d);
     dati_ = std::move(nuovi);
 }
 
