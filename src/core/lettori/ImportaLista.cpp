@@ -624,11 +624,6 @@ ListaRisultati::ListaRisultati(ListaRighe& righe, TipoFile tipo, char separatore
 
 ListaRisultati::~ListaRisultati() = default;
 
-TipoFile ListaRisultati::tipo() const
-{
-    return dati_->tabella->tipo;
-}
-
 int ListaRisultati::numeroRun() const
 {
     return static_cast<int>(dati_->run.size());

@@ -52,7 +52,6 @@ class ListaRisultati
     ListaRisultati(const ListaRisultati&) = delete;
     ListaRisultati& operator=(const ListaRisultati&) = delete;
 
-    TipoFile tipo() const;
     int numeroRun() const;
     // The run's number as the file writes it ("1", "2", ...), runs in ascending order; "AVG" for the
     // one run of a list of the simulator's means only.

@@ -30,18 +30,6 @@ struct RigaDati
 
 } // namespace
 
-void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi)
-{
-    campi.clear();
-    std::size_t inizio = 0;
-    for (std::size_t p = 0; p < riga.size(); ++p)
-        if (riga[p] == ';') {
-            campi.push_back(riga.substr(inizio, p - inizio));
-            inizio = p + 1;
-        }
-    campi.push_back(riga.substr(inizio));
-}
-
 bool NumeroDellaLista(std::string_view testo, double& valore)
 {
     testo = SenzaMargini(testo);

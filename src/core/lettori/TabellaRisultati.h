@@ -96,9 +96,6 @@ class TabellaRisultati
 // empty, its runs, and the note of a list of the simulator's means only.
 void ChiudiGriglie(const TabellaRisultati& tabella, int run, Griglie& griglie);
 
-// Cuts a line at ";" into campi (refilled): plain cells, no quotes in these lists.
-void TagliaCelle(std::string_view riga, std::vector<std::string_view>& campi);
-
 // A cell read as a number with the list's "." ; empty cells and other texts give false.
 bool NumeroDellaLista(std::string_view testo, double& valore);
 

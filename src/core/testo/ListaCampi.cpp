@@ -22,13 +22,6 @@ void ListaCampi::inizia(std::string_view riga)
     usati_ = 0;
 }
 
-void ListaCampi::inizia(std::string&& riga)
-{
-    VerificaLunghezza(riga.size());
-    riga_.swap(riga);
-    usati_ = 0;
-}
-
 void ListaCampi::taglia(char delimitatore)
 {
     TagliaInPosto(riga_.data(), riga_.size(), delimitatore,

@@ -32,10 +32,8 @@ class ListaCampi
         return std::string_view(riga_.data() + inizio, fine - inizio);
     }
 
-    // Forgets the fields and takes the line that the next ones are cut from: a copy, or the string
-    // itself (which then gets this list's previous buffer, to be refilled without allocating).
+    // Forgets the fields and takes a copy of the line that the next ones are cut from.
     void inizia(std::string_view riga);
-    void inizia(std::string&& riga);
     const std::string& riga() const { return riga_; }
     // A field that is the line's characters [inizio, fine).
     void aggiungiTratto(std::size_t inizio, std::size_t fine)

@@ -447,12 +447,6 @@ void DividiCampi(std::string_view riga, char delimitatore, ListaCampi& campi)
     campi.taglia(delimitatore);
 }
 
-void DividiCampiPresi(std::string&& riga, char delimitatore, ListaCampi& campi)
-{
-    campi.inizia(std::move(riga));
-    campi.taglia(delimitatore);
-}
-
 ListaCampi DividiCampi(std::string_view riga, char delimitatore)
 {
     ListaCampi campi;

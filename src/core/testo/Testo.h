@@ -57,8 +57,6 @@ inline std::string_view SenzaMargini(std::string_view testo)
 
 // Refills campi with the fields of riga cut at delimitatore, with the double-quote rules.
 void DividiCampi(std::string_view riga, char delimitatore, ListaCampi& campi);
-// The same on a line that the list takes over rather than copies; riga gets a buffer to refill.
-void DividiCampiPresi(std::string&& riga, char delimitatore, ListaCampi& campi);
 ListaCampi DividiCampi(std::string_view riga, char delimitatore);
 
 // The text for a message: as it is when short, else its first 40 bytes (never a part of a character),
