@@ -261,7 +261,8 @@ TEST_F(PiuRun, IRunLettiPrimaDelLoroTurnoSiUnisconoAlLoroPosto)
     EXPECT_EQ(g.numeroRun, 6);
 
     std::vector<std::string> guasti = file;
-    guasti[2] = Scrivi("r3.mes", "Misura     1: Sezione(i) di rilievo 1\n\nMisura;da;a;Veicoli;Vel;\n;\n;\n"
+    guasti[2] =
+        Scrivi("una-misura.mes", "Misura     1: Sezione(i) di rilievo 1\n\nMisura;da;a;Veicoli;Vel;\n;\n;\n"
                                  "1;0;300;5;40.0;\n");
     guasti[4] = (cartella / "manca.mes").string();
     try {

@@ -230,8 +230,8 @@ Griglie UnisciRun(const std::vector<std::string>& nomi, const std::vector<std::s
     // for a turn. A run that fails, to be read or joined, fails at its turn, so that the failure
     // told is the one that reading the runs in order meets first; nobody goes on after it.
     std::mutex mutex;
-    std::vector<std::optional<std::pair<Griglie, std::exception_ptr>>> letti(
-        nomi.size());          // awaiting their turn
+    // The runs read and awaiting their turn, with the failure of their reading, if any.
+    std::vector<std::optional<std::pair<Griglie, std::exception_ptr>>> letti(nomi.size());
     std::size_t daLeggere = 0; // the next run to read
     std::size_t daUnire = 0;   // the run whose turn it is to join
     bool unendo = false;       // a processor is joining runs
