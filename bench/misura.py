@@ -56,8 +56,9 @@ def main():
             misure.append(misura)
     for nome, mb, _, misure in casi:
         parete = statistics.median(m[0] for m in misure)
+        permb = f"  {parete * 1000 / mb:6.2f} ms/MB" if mb > 0 else ""
         print(f"{nome:<34} {mb:5g} MB  wall {parete:6.3f} s  cpu {statistics.median(m[1] for m in misure):6.2f} s  "
-              f"picco {statistics.median(m[2] for m in misure):5.0f} MB  {parete * 1000 / mb:6.2f} ms/MB")
+              f"picco {statistics.median(m[2] for m in misure):5.0f} MB{permb}")
     return 0
 
 

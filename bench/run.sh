@@ -64,6 +64,15 @@ done
 
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# rapporto LABEL REFERENCE LIMIT: LABEL's median wall time over REFERENCE's, from their last lines of
+# misura (measured in turn in one call), against the limit the case is held to.
+rapporto() {
+    awk -v a="$1" -v b="$2" -v limite="$3" '
+        index($0, a " ") == 1 { x = $(NF - 9) } index($0, b " ") == 1 { y = $(NF - 9) }
+        END { if (y > 0) printf "%-34s rispetto a %s: %.2f (al massimo %s)\n", a, b, x / y, limite }' \
+        "$USCITA/righe"
+}
+
 # misura LABEL MB COMMAND... [-- LABEL MB COMMAND...]: runs each command VOLTE times, in turn, and
 # prints a line of medians for each, timed for the command's own process (bench/misura.py).
 misura() {
@@ -105,6 +114,16 @@ for tipo in mes rsz; do
 done
 crescita "marvento-cli mes"
 crescita "marvento-cli rsz"
+# What a run costs whatever its size, the floor of the cost per megabyte of small files: the
+# program's start alone, and files of the same columns with two intervals (a few kilobytes of cells).
+for tipo in mes rsz; do
+    [ -f "$DATI/$tipo-2i.$tipo" ] || python3 "$QUI/genera.py" $tipo "$DATI/$tipo-2i.$tipo" --intervalli 2
+done
+misura "avvio (--version)" 0 "$CLI" --version -- \
+    "fisso mes (2 intervalli)" 0 "$CLI" mes "$DATI/mes-2i.mes" --decimal-separator , \
+    --detail "$USCITA/d2i.txt" --summary "$USCITA/s2i.txt" -- \
+    "fisso rsz (2 intervalli)" 0 "$CLI" rsz "$DATI/rsz-2i.rsz" --decimal-separator , \
+    --detail "$USCITA/d2i.txt" --summary "$USCITA/s2i.txt"
 if [ -n "$CLI_PARI" ]; then
     # The tool's wall time over the peer's, size by size.
     for tipo in mes rsz; do
@@ -185,8 +204,12 @@ for tipo in mes rsz; do
         fi
         run+=("$file")
     done
+    # Beside one 100 MB file of the same cells, in turn.
     misura "marvento-cli $tipo 10 run" 100 "$CLI" $tipo "${run[@]}" --decimal-separator , \
-        --detail "$USCITA/d-run.txt" --summary "$USCITA/s-run.txt"
+        --detail "$USCITA/d-run.txt" --summary "$USCITA/s-run.txt" -- \
+        "marvento-cli $tipo un file" 100 "$CLI" $tipo "$DATI/$tipo-100.$tipo" --decimal-separator , \
+        --detail "$USCITA/d-uno.txt" --summary "$USCITA/s-uno.txt"
+    rapporto "marvento-cli $tipo 10 run" "marvento-cli $tipo un file" 1.2
     : > "$USCITA/finestra"
     archi=()
     [ $tipo = rsz ] && archi=(--archi)
@@ -202,8 +225,12 @@ if [[ " $CASI " == *" lista "* ]]; then
 echo "== a result list (.att) of travel times, 10 runs in 100 MB: marvento-cli rsz with both exports; the window"
 lista="$DATI/att-100.att"
 [ -f "$lista" ] || python3 "$QUI/genera.py" att "$lista" --sezioni 1000 --run 10 --mb 100
+# Beside the 100 MB .rsz, in turn.
 misura "marvento-cli rsz .att 10 run" 100 "$CLI" rsz "$lista" --decimal-separator , \
-    --detail "$USCITA/d-att.txt" --summary "$USCITA/s-att.txt"
+    --detail "$USCITA/d-att.txt" --summary "$USCITA/s-att.txt" -- \
+    "marvento-cli rsz un file" 100 "$CLI" rsz "$DATI/rsz-100.rsz" --decimal-separator , \
+    --detail "$USCITA/d-uno.txt" --summary "$USCITA/s-uno.txt"
+rapporto "marvento-cli rsz .att 10 run" "marvento-cli rsz un file" 1.2
 : > "$USCITA/finestra"
 for _ in $(seq "$VOLTE"); do
     "$FINESTRA" "$lista" --archi 2> /dev/null >> "$USCITA/finestra"
