@@ -382,6 +382,31 @@ TEST(Griglia, RunsOfOneTextReadBackLikeCellsWrittenOneByOne)
     }
 }
 
+// One text given once for a run of rows (passo 0) reads back like the text written row by row, onto
+// an empty column, a column of that text, a column of other texts, and as the empty text.
+TEST(Griglia, OneTextForEveryRowOfARun)
+{
+    const std::vector<std::string_view> misti = {"7", "8", "7"};
+    const std::vector<std::pair<std::vector<std::string_view>, std::string_view>> casi = {
+        {{}, "7"}, {{"7", "7", "7"}, "7"}, {{"7", "7", "7"}, "8"}, {misti, "7"}, {{}, ""}, {misti, ""}};
+    for (const auto& [prima, testo] : casi) {
+        SCOPED_TRACE(std::string(testo) + " after " + std::to_string(prima.size()) + " rows");
+        Griglia veloce;
+        Griglia lenta;
+        for (Griglia* g : {&veloce, &lenta}) {
+            PreparaGriglia(*g, 8, 1, false);
+            if (!prima.empty())
+                g->impostaCelle(0, 0, prima);
+        }
+        const int da = static_cast<int>(prima.size());
+        veloce.impostaCelle(0, da, TestoCondiviso(), &testo, 4, 0);
+        for (int r = da; r < da + 4; ++r)
+            lenta.impostaCella(0, r, testo);
+        for (int r = 0; r < 8; ++r)
+            EXPECT_EQ(veloce.cella(0, r), lenta.cella(0, r)) << r;
+    }
+}
+
 // Appended rows read as the cells written one by one would, for every way a column can be held:
 // texts of their own, long texts, one text repeated (the same or another below), rows never written.
 TEST(Griglia, AccodaRigheComeScriverleUnaAUna)

@@ -447,10 +447,9 @@ struct QuotaSezioni
     int fineSezione = 0;
     std::size_t primoCampo = 0;
     std::size_t fineCampo = 0;
-    std::vector<std::size_t> inizi;       // per line of the chunk, where the share begins in it
-    std::vector<std::size_t> dove;        // per line, where the next band begins in the share's bytes
-    std::vector<std::string_view> campi;  // the band's field j of the chunk's line i at i * its fields + j
-    std::vector<std::string_view> numero; // the section number, for its column
+    std::vector<std::size_t> inizi;      // per line of the chunk, where the share begins in it
+    std::vector<std::size_t> dove;       // per line, where the next band begins in the share's bytes
+    std::vector<std::string_view> campi; // the band's field j of the chunk's line i at i * its fields + j
 };
 
 std::vector<QuotaSezioni> Quote(int numero, int p, int s, std::size_t passo)
@@ -464,7 +463,6 @@ std::vector<QuotaSezioni> Quote(int numero, int p, int s, std::size_t passo)
         quota.fineCampo = 1 + static_cast<std::size_t>(quota.fineSezione) * s;
         quota.inizi.assign(passo, 0);
         quota.dove.assign(passo, 0);
-        quota.numero.resize(passo);
     }
     return quote;
 }
@@ -632,6 +630,14 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     const FigureQuota conti{figure, T, V, s};
     const long long passate = (static_cast<long long>(linee.size()) + static_cast<long long>(passo) - 1) /
                               static_cast<long long>(passo);
+    // The section numbers first, each one text down its column (kept once), then room for every row
+    // in the other columns: the chunks then only append to them.
+    tabella.impostaNumeroRighe(static_cast<int>(linee.size()));
+    for (int sezione = 0; sezione < p; ++sezione) {
+        const std::string_view numero = numeri[static_cast<std::size_t>(sezione)];
+        tabella.impostaCelle((s + 1) * sezione + 1, 0, TestoCondiviso(), &numero, linee.size(), 0);
+    }
+    tabella.riservaRighe(static_cast<int>(linee.size()));
     for (long long k = 0; k < passate; ++k) {
         Passata passata{linee, static_cast<std::size_t>(k) * passo, 0, false};
         passata.quante = std::min(passo, linee.size() - passata.prima);
@@ -647,7 +653,6 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
         passata.divisa = trovati;
         std::vector<QuotaSezioni>& quote = passata.divisa ? divise : intera;
         const int primaRiga = static_cast<int>(passata.prima);
-        tabella.impostaNumeroRighe(primaRiga + static_cast<int>(passata.quante));
         PrimoFallimento fallita;
         InParallelo(static_cast<int>(quote.size()), [&](int q) {
             QuotaSezioni& quota = quote[static_cast<std::size_t>(q)];
@@ -668,18 +673,12 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
                     tabella.impostaCelle(0, primaRiga, blocco, campi++, passata.quante, nCampi);
                 for (int sezione = prima; sezione < fine; ++sezione, campi += s) {
                     const int o = (s + 1) * sezione;
-                    std::fill_n(quota.numero.begin(), passata.quante,
-                                numeri[static_cast<std::size_t>(sezione)]);
-                    tabella.impostaCelle(o + 1, primaRiga, TestoCondiviso(), quota.numero.data(),
-                                         passata.quante);
                     for (int j = 0; j < s; ++j)
                         tabella.impostaCelle(o + 2 + j, primaRiga, blocco, campi + j, passata.quante, nCampi);
                 }
             }
         });
         fallita.lancia();
-        if (k == 0)
-            tabella.riservaRighe(static_cast<int>(linee.size()));
         Avanza(k + 1, passate);
     }
 }

@@ -122,7 +122,7 @@ void Griglia::impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blo
         quanti > 0 && (c.righeUguali > 0 ? primaRiga == c.righeUguali && c.uguale == testi[0]
                                          : primaRiga == 0 && c.righe() == 0);
     bool tuttiUguali = comeFinora && !testi[0].empty();
-    for (std::size_t i = 1; tuttiUguali && i < quanti; ++i)
+    for (std::size_t i = 1; tuttiUguali && passo > 0 && i < quanti; ++i)
         tuttiUguali = UgualiBrevi(testi[i * passo], testi[0]);
     if (tuttiUguali && quanti <= static_cast<std::size_t>(righe_ - primaRiga)) {
         c.uguale = std::string(testi[0]);

@@ -88,7 +88,8 @@ class Griglia
         impostaCelle(colonna, primaRiga, blocco, testi.data(), testi.size());
     }
     // The texts may also lie passo places apart: row primaRiga + i gets testi[i * passo], so that a
-    // reader can write a column out of its lines' fields where they are.
+    // reader can write a column out of its lines' fields where they are; passo 0 gives every row
+    // testi[0].
     void impostaCelle(int colonna, int primaRiga, const TestoCondiviso& blocco, const std::string_view* testi,
                       std::size_t quanti, std::size_t passo = 1);
     // The texts of rows prima..fine-1 of a column, as cella gives them, in one pass down it: a column
