@@ -631,13 +631,15 @@ void RiempiRighe(ListaRighe& righe, int inizioDati, const std::vector<std::strin
     const long long passate = (static_cast<long long>(linee.size()) + static_cast<long long>(passo) - 1) /
                               static_cast<long long>(passo);
     // The section numbers first, each one text down its column (kept once), then room for every row
-    // in the other columns: the chunks then only append to them.
+    // in the other columns: the chunks then only append to them. One chunk makes its columns as
+    // large as it needs.
     tabella.impostaNumeroRighe(static_cast<int>(linee.size()));
     for (int sezione = 0; sezione < p; ++sezione) {
         const std::string_view numero = numeri[static_cast<std::size_t>(sezione)];
         tabella.impostaCelle((s + 1) * sezione + 1, 0, TestoCondiviso(), &numero, linee.size(), 0);
     }
-    tabella.riservaRighe(static_cast<int>(linee.size()));
+    if (passate > 1)
+        tabella.riservaRighe(static_cast<int>(linee.size()));
     for (long long k = 0; k < passate; ++k) {
         Passata passata{linee, static_cast<std::size_t>(k) * passo, 0, false};
         passata.quante = std::min(passo, linee.size() - passata.prima);

@@ -229,8 +229,9 @@ void RiempiGruppi(ListaRighe& righe, const Struttura& s, char separatore, const 
     const std::size_t passo = static_cast<std::size_t>(std::clamp(65536 / std::max(q, 1), 1, 512));
     const std::shared_ptr<char> testo = righe.testoCondiviso();
     const TestoCondiviso blocco{testo, righe.dimensioneTesto()};
-    tabella.riservaRighe(static_cast<int>(s.gruppi));
     const long long passate = (s.gruppi + static_cast<long long>(passo) - 1) / static_cast<long long>(passo);
+    if (passate > 1) // room for every row; one chunk makes its columns as large as it needs
+        tabella.riservaRighe(static_cast<int>(s.gruppi));
     for (long long k = 0; k < passate; ++k) {
         const long long primo = k * static_cast<long long>(passo);
         const std::size_t gruppi = static_cast<std::size_t>(std::min<long long>(passo, s.gruppi - primo));
