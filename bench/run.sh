@@ -115,7 +115,8 @@ done
 crescita "marvento-cli mes"
 crescita "marvento-cli rsz"
 # What a run costs whatever its size, the floor of the cost per megabyte of small files: the
-# program's start alone, and files of the same columns with two intervals (a few kilobytes of cells).
+# program's start with Qt (--version, read by the commands' Qt module), and files of the same columns
+# with two intervals (a few kilobytes of cells), whose plain form runs without Qt.
 for tipo in mes rsz; do
     [ -f "$DATI/$tipo-2i.$tipo" ] || python3 "$QUI/genera.py" $tipo "$DATI/$tipo-2i.$tipo" --intervalli 2
 done

@@ -1,6 +1,7 @@
 # Install rules and the Debian package.
 #
-# `cmake --install` puts both programs in bin/, marvento-cli's drawing module in lib/marvento/ and,
+# `cmake --install` puts both programs in bin/, marvento-cli's modules (the commands read with Qt,
+# drawing) in lib/marvento/ and,
 # on Linux, the desktop entry, the MIME types of the two evaluation files, the icon and the manual
 # page where desktops and man(1) look for them.
 # `cpack -G DEB` (scripts/package-deb.sh) turns the same tree into marvento_<version>_<arch>.deb.
@@ -8,11 +9,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS Marvento marvento-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# marvento-cli's drawing module, where the program looks for it (src/cli/CMakeLists.txt).
+# marvento-cli's modules, where the program looks for them (src/cli/CMakeLists.txt).
 if(WIN32)
   install(TARGETS marvento-cli-disegno LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
-  install(TARGETS marvento-cli-disegno LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/marvento)
+  install(TARGETS marvento-cli-qt marvento-cli-disegno LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/marvento)
 endif()
 
 if(UNIX AND NOT APPLE)

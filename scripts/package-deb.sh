@@ -38,7 +38,7 @@ dpkg-deb -c "$deb"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/Marvento ./usr/bin/marvento-cli ./usr/lib/marvento/marvento-cli-disegno.so ./usr/share/applications/marvento.desktop \
+for path in ./usr/bin/Marvento ./usr/bin/marvento-cli ./usr/lib/marvento/marvento-cli-qt.so ./usr/lib/marvento/marvento-cli-disegno.so ./usr/share/applications/marvento.desktop \
     ./usr/share/mime/packages/marvento.xml ./usr/share/icons/hicolor/scalable/apps/marvento.svg \
     ./usr/share/icons/hicolor/48x48/apps/marvento.png ./usr/share/man/man1/marvento-cli.1.gz; do
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
@@ -62,7 +62,7 @@ echo "== apt-get install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 
 echo "== Installed programs"
-missing_libs=$(ldd /usr/bin/Marvento /usr/bin/marvento-cli /usr/lib/marvento/marvento-cli-disegno.so | grep "not found" || true)
+missing_libs=$(ldd /usr/bin/Marvento /usr/bin/marvento-cli /usr/lib/marvento/marvento-cli-qt.so /usr/lib/marvento/marvento-cli-disegno.so | grep "not found" || true)
 [ -z "$missing_libs" ] || fail "unresolved libraries: $missing_libs"
 # As from a plain shell: no display.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM marvento-cli --version) ||

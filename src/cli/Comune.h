@@ -1,8 +1,9 @@
 #pragma once
-// What the commands of marvento-cli share: the exit statuses, the reading of their arguments with
-// QCommandLineParser (help, version, usage errors, the decimal separator, paths), the options and
-// outputs of the two import commands, and the report of a failure.
+// What the commands of marvento-cli share beyond how they end (Esito.h): the reading of their
+// arguments with QCommandLineParser (help, version, usage errors, the decimal separator, paths), and
+// the options and outputs of the two import commands.
 
+#include "Esito.h"
 #include "ingresso/Importazione.h"
 
 #include <QCommandLineParser>
@@ -21,10 +22,6 @@ namespace marvento {
 class Griglia;
 
 namespace cli {
-
-inline constexpr int kUscitaRiuscita = 0;
-inline constexpr int kUscitaErrore = 1; // the import or a write failed
-inline constexpr int kUscitaUso = 2;    // wrong arguments
 
 // -h/--help and -v/--version, described in Italian (Qt's catalogue has no Italian for its own help
 // option).
@@ -113,13 +110,6 @@ void ScriviGriglia(const Griglia& griglia, const std::string& percorso, const ch
 // right. Fails as a file export does when stdout cannot take it.
 void StampaTabella(const Griglia& griglia);
 
-// One line on stderr.
-void StampaMessaggio(const std::string& messaggio);
-
-// What the user must know about an import's figures (Griglie::nota, as the window shows it), when
-// there is something, as a line on stderr.
-void StampaNota(const Griglie& griglie);
-
 // --size WxH of a chart, predefinita as its default in the help.
 void AggiungiDimensione(QCommandLineParser& parser, const char* predefinita);
 
@@ -133,10 +123,6 @@ void ConAvanzamento(bool attivo, const char* fase, const std::function<void()>& 
 
 // The import of opzioni.file as a command's import, then ScriviUscite, each with its progress.
 void ImportaEScrivi(const OpzioniImportazione& opzioni, TipoFile tipo);
-
-// Runs lavoro; a failure prints the error box's text as the last line on stderr. Returns the exit
-// status.
-int EseguiRiportando(const std::function<void()>& lavoro);
 
 } // namespace cli
 } // namespace marvento

@@ -1,8 +1,10 @@
-// marvento-cli: batch work on the same core as the window. The first argument names the command;
-// everything after it belongs to the command's own parser.
+// marvento-cli with Qt: batch work on the same core as the window, every command read by Qt's
+// parser. The first argument names the command; everything after it belongs to the command's own
+// parser.
 #include "Comandi.h"
 #include "Comune.h"
 #include "Disegni.h"
+#include "ModuloQt.h"
 #include "TraduzioneQt.h"
 #include "testo/Errore.h"
 
@@ -111,7 +113,7 @@ std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv, const
 
 } // namespace
 
-int main(int argc, char** argv)
+int marvento_cli_qt(int argc, char** argv)
 {
     const Comando* comando = TrovaComando(argc, argv);
     std::unique_ptr<QCoreApplication> applicazione;

@@ -164,6 +164,10 @@ TEST_F(Chart, WithoutTheDrawingModuleOnlyDrawingFails)
 #endif
     const fs::path solo = Percorso("marvento-cli");
     fs::copy_file(MARVENTO_CLI, solo);
+    // The commands read with Qt come along; the drawing module stays behind.
+    const fs::path comandiQt = fs::path(MARVENTO_CLI).parent_path() / "marvento-cli-qt.so";
+    if (fs::exists(comandiQt))
+        fs::copy_file(comandiQt, Percorso("marvento-cli-qt.so"));
     const std::string archi = "\"" + kFixture + "archi.rsz\" --decimal-separator , ";
     const fs::path png = Percorso("g.png");
     EXPECT_EQ(Esegui(archi + "--item 1 --parameter Veicoli --png \"" + png.string() + "\"", solo.string()),

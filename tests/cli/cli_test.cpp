@@ -17,11 +17,13 @@
 #include <QLibraryInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -83,13 +85,13 @@ class Cli : public ::testing::Test
 
     // Runs the tool through the shell; ambiente is prefixed to the command (VAR=value ..., cd DIR &&).
     // Standard output goes to uscita when given, and is then not read back.
-    Esito Esegui(const std::string& argomenti, const std::string& ambiente = "",
-                 const fs::path& uscita = {}) const
+    Esito Esegui(const std::string& argomenti, const std::string& ambiente = "", const fs::path& uscita = {},
+                 const fs::path& programma = MARVENTO_CLI) const
     {
         const fs::path out = uscita.empty() ? Percorso("stdout.txt") : uscita;
         const fs::path err = Percorso("stderr.txt");
-        const std::string comando = ambiente + " \"" MARVENTO_CLI "\" " + argomenti + " >\"" + out.string() +
-                                    "\" 2>\"" + err.string() + "\"";
+        const std::string comando = ambiente + " \"" + programma.string() + "\" " + argomenti + " >\"" +
+                                    out.string() + "\" 2>\"" + err.string() + "\"";
         const int stato = std::system(comando.c_str());
         Esito e;
 #ifdef _WIN32
@@ -374,6 +376,95 @@ TEST_F(Cli, StdoutNonScrivibileEUnErrore)
         const Esito e = Esegui(argomenti + " --decimal-separator ,", "", "/dev/full");
         EXPECT_EQ(e.uscita, 1);
         EXPECT_EQ(UltimaRiga(e.err), "Stream write error.");
+    }
+}
+#endif
+
+#ifdef __linux__
+// The import commands in their plain form run without Qt, and give the same files, output, messages
+// and exit status as when Qt reads them; every other form is left to Qt. A copy of the program
+// without its modules runs each line without Qt or fails naming the module; the same line with an
+// option only Qt's reading takes (--confidence at its default) runs with Qt.
+TEST_F(Cli, LeFormeSempliciSenzaQtDannoCioCheDaQt)
+{
+    const fs::path solo = Percorso("solo") / "marvento-cli";
+    fs::create_directories(solo.parent_path());
+    fs::copy_file(MARVENTO_CLI, solo);
+    const fs::path lavoro = Percorso("lavoro");
+    fs::create_directories(lavoro / "sotto");
+    for (const char* nome : {"esempio.mes", "esempio.rsz", "esempio-tempi.att"})
+        fs::copy_file(fs::path(MARVENTO_EXAMPLES_DIR) / nome, lavoro / nome);
+    fs::copy_file(lavoro / "esempio.mes", lavoro / "sotto" / "esempio.mes");
+    fs::copy_file(lavoro / "esempio.mes", lavoro / "citt\xC3\xA0.mes");
+    // One run of a list of speeds, whose summary gets the rows' names; a list of the simulator's means,
+    // which the tool notes on stderr.
+    std::istringstream velocita(Leggi(MARVENTO_EXAMPLES_DIR "/esempio-velocita.att"));
+    std::string uno;
+    for (std::string riga; std::getline(velocita, riga);)
+        if (riga.empty() || riga[0] < '0' || riga[0] > '9' || riga.rfind("1;", 0) == 0)
+            uno += riga + "\n";
+    std::ofstream(lavoro / "uno.att", std::ios::binary) << uno;
+    std::ofstream(lavoro / "medie.att", std::ios::binary)
+        << "$VISION\n$DATACOLLECTIONMEASUREMENTEVALUATION:SIMRUN;TIMEINT;DATACOLLECTIONMEASUREMENT;VEHS(ALL);"
+           "SPEEDAVGARITH(ALL)\nAVG;0-900;8;30;42.00\n";
+    const std::set<std::string> ingressi = {"esempio.mes",     "esempio.rsz", "esempio-tempi.att",
+                                            "uno.att",         "medie.att",   "sotto/esempio.mes",
+                                            "citt\xC3\xA0.mes"};
+    // The files a line wrote, with their bytes; removed for the next line.
+    const auto scritti = [&] {
+        std::vector<std::pair<std::string, std::string>> trovati;
+        for (const auto& voce : fs::recursive_directory_iterator(lavoro)) {
+            const std::string nome = fs::relative(voce.path(), lavoro).generic_string();
+            if (!voce.is_regular_file() || ingressi.count(nome) > 0)
+                continue;
+            trovati.emplace_back(nome, Leggi(voce.path()));
+            fs::remove(voce.path());
+        }
+        std::sort(trovati.begin(), trovati.end());
+        return trovati;
+    };
+    struct Caso
+    {
+        std::string argomenti;
+        bool senzaQt;
+    };
+    const std::string sep = " --decimal-separator ,";
+    const Caso casi[] = {
+        {"mes esempio.mes --detail d.txt --summary s.txt" + sep, true},
+        {"rsz --summary=s.txt esempio.rsz --decimal-separator=.", true},
+        {"rsz esempio-tempi.att --detail d.txt --summary s.txt" + sep, true},
+        {"mes uno.att --summary s.txt" + sep, true},
+        {"mes medie.att --detail d.txt --summary s.txt --decimal-separator .", true},
+        {"mes esempio.mes sotto/esempio.mes --detail d.txt --summary s.txt" + sep, true}, // two runs
+        {"mes esempio.mes --detail --summary" + sep, true}, // the value is the next argument
+        {"mes sotto/esempio.mes --detail sotto/d.txt" + sep, true},
+        {"mes manca.mes --summary s.txt" + sep, true},
+        {"rsz esempio.mes --summary s.txt" + sep, true},
+        {"mes esempio.mes --detail d.txt --summary nessuna/s.txt" + sep, true}, // nothing written
+        {"mes esempio.mes --detail ./d.txt" + sep, false},
+        {"mes esempio.mes --detail d.txt --summary d.txt" + sep, false},
+        {"mes esempio.mes --detail d.xlsx" + sep, false},
+        {"mes esempio.mes --detail d.txt", false}, // the locale's separator
+        {"mes esempio.mes" + sep, false},          // the summary printed
+        {"mes esempio.mes --detail d.txt -v" + sep, false},
+        {"mes citt\xC3\xA0.mes --detail d.txt" + sep, false},
+    };
+    const std::string qui = "cd " + Q(lavoro) + " &&";
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.argomenti);
+        const Esito senzaQt = Esegui(caso.argomenti, qui, {}, solo);
+        const auto scrittiSenzaQt = scritti();
+        if (!caso.senzaQt) {
+            EXPECT_EQ(senzaQt.uscita, 1);
+            EXPECT_NE(UltimaRiga(senzaQt.err).find("marvento-cli-qt"), std::string::npos) << senzaQt.err;
+            EXPECT_TRUE(scrittiSenzaQt.empty());
+            continue;
+        }
+        const Esito conQt = Esegui(caso.argomenti + " --confidence 0.95", qui);
+        EXPECT_EQ(senzaQt.uscita, conQt.uscita) << conQt.err;
+        EXPECT_EQ(senzaQt.out, conQt.out);
+        EXPECT_EQ(senzaQt.err, conQt.err);
+        EXPECT_EQ(scrittiSenzaQt, scritti());
     }
 }
 #endif

@@ -3,6 +3,7 @@
 // bold and frozen, the cells that read as numbers stored as numbers, every other cell as its text.
 
 #include "modello/Griglia.h"
+#include "uscite/Esportazione.h" // the workbooks' names
 
 #include <optional>
 #include <string>
@@ -27,13 +28,6 @@ struct NumeroCella
 // copy the files' decimals with ",", with ",". A text without a digit before its exponent (a lone
 // separator, which LeggiDecimale reads as 0) is no number here: it stays a text.
 std::optional<NumeroCella> NumeroDellaCella(std::string_view testo, char separatore);
-
-// A name that ends in ".xlsx", in any letter case.
-bool NomeCartellaExcel(const std::string& percorso);
-
-// Whether a save dialog's answer asks for a workbook: the extension typed, ".xlsx" or ".txt" in any
-// letter case, decides; any other name goes by the type selected in the dialog.
-bool FormatoCartellaExcel(const std::string& percorso, bool tipoCartellaScelto);
 
 struct FoglioExcel
 {

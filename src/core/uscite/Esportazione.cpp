@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -376,7 +377,28 @@ bool AvviaScrittura(std::FILE* file, std::size_t n)
     return true;
 }
 
+bool FinisceCon(const std::string& percorso, std::string_view estensione)
+{
+    if (percorso.size() < estensione.size())
+        return false;
+    return std::equal(estensione.begin(), estensione.end(),
+                      percorso.end() - static_cast<std::ptrdiff_t>(estensione.size()),
+                      [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+}
+
 } // namespace
+
+bool NomeCartellaExcel(const std::string& percorso)
+{
+    return FinisceCon(percorso, ".xlsx");
+}
+
+bool FormatoCartellaExcel(const std::string& percorso, bool tipoCartellaScelto)
+{
+    if (NomeCartellaExcel(percorso))
+        return true;
+    return FinisceCon(percorso, ".txt") ? false : tipoCartellaScelto;
+}
 
 void ScriviTabulato(const Griglia& griglia, const std::string& percorso)
 {

@@ -30,6 +30,13 @@ void ScriviFileIntero(const std::string& percorso, std::string_view byte);
 // existing file keeps its content and no temporary file is left.
 void ScriviFileTramite(const std::string& percorso, const std::function<void(const std::string&)>& scrivi);
 
+// A name that ends in ".xlsx", in any letter case.
+bool NomeCartellaExcel(const std::string& percorso);
+
+// Whether a save dialog's answer asks for a workbook: the extension typed, ".xlsx" or ".txt" in any
+// letter case, decides; any other name goes by the type selected in the dialog.
+bool FormatoCartellaExcel(const std::string& percorso, bool tipoCartellaScelto);
+
 // ScriviFileIntero(percorso, TestoTabulato(griglia)) without the whole text in memory: the rows go
 // to the temporary file a block at a time. The same bytes, failures and guarantees; a grid without
 // columns fails before any file is touched.
