@@ -1,11 +1,11 @@
 // marvento-cli: batch work on the same core as the window. The import commands in their plain form
 // run here without Qt (Diretto.h); every other form of every command goes to the commands read with
 // Qt (ModuloQt.h), on Linux a module that only they load.
-#include "Esito.h"
 #include "ModuloQt.h"
 
 #ifndef _WIN32
 #include "Diretto.h"
+#include "Esito.h"
 #include "Moduli.h"
 #include "testo/Errore.h"
 

@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <clocale>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -3,7 +3,6 @@
 // bold and frozen, the cells that read as numbers stored as numbers, every other cell as its text.
 
 #include "modello/Griglia.h"
-#include "uscite/Esportazione.h" // the workbooks' names
 
 #include <optional>
 #include <string>
